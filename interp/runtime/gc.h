@@ -1,0 +1,27 @@
+// The garbage-collected heap (Boehm GC with thread support).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zerl::rt {
+
+// Initialises the collector once (idempotent, thread-safe): thread support, initial heap size and
+// free-space divisor tuned for an interpreter's allocation rate.
+void gc_init();
+
+// Zeroed memory. has_pointers=false uses atomic (unscanned) memory.
+void* gc_alloc(size_t size, bool has_pointers);
+inline void* gc_alloc_ptrs(size_t size) { return gc_alloc(size, true); }
+inline void* gc_alloc_atomic(size_t size) { return gc_alloc(size, false); }
+
+// Registers the calling thread with the collector (call on a thread's start, before it touches the
+// heap) and unregisters it (before it ends). The main thread is registered by gc_init.
+void gc_register_thread();
+void gc_unregister_thread();
+
+// Runs a full collection (tests and runtime.GC).
+void gc_collect();
+size_t gc_heap_size();
+
+}  // namespace zerl::rt
