@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -173,6 +175,7 @@ struct BasicLit : Expr {
   static constexpr NodeKind Kind = NodeKind::BasicLit;
   Tok lit_kind;       // Int, Float, Imag, Char or String
   std::string value;  // the literal's source text, e.g. "0x1p-2", "'a'", "`raw`"
+  bool bad = false;   // malformed (the parser has reported it)
   BasicLit(Pos p, Tok k, std::string v) : Expr(Kind, p), lit_kind(k), value(std::move(v)) {}
 };
 
@@ -584,20 +587,44 @@ struct File : Node {
   explicit File(Pos p) : Node(Kind, p) {}
 };
 
-// Owns the nodes of one parse.
+// Owns the nodes of one parse. Nodes are placed in large blocks and destroyed with the arena.
 class Arena {
  public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena() {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) (*it)->~Node();
+  }
+
   template <class T, class... A>
   T* make(A&&... args) {
-    auto p = std::make_unique<T>(std::forward<A>(args)...);
-    T* raw = p.get();
-    nodes_.push_back(std::move(p));
+    static_assert(std::is_base_of_v<Node, T>);
+    T* raw = new (alloc(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
+    nodes_.push_back(raw);
     return raw;
   }
   size_t size() const { return nodes_.size(); }
 
  private:
-  std::vector<std::unique_ptr<Node>> nodes_;
+  void* alloc(size_t n, size_t align) {
+    auto p = (reinterpret_cast<uintptr_t>(cur_) + align - 1) & ~(uintptr_t(align) - 1);
+    if (cur_ == nullptr || p + n > reinterpret_cast<uintptr_t>(end_)) {
+      size_t size = n > kBlockSize / 4 ? n + align : kBlockSize;
+      blocks_.push_back(std::make_unique<char[]>(size));
+      cur_ = blocks_.back().get();
+      end_ = cur_ + size;
+      p = (reinterpret_cast<uintptr_t>(cur_) + align - 1) & ~(uintptr_t(align) - 1);
+    }
+    cur_ = reinterpret_cast<char*>(p + n);
+    return reinterpret_cast<void*>(p);
+  }
+
+  static constexpr size_t kBlockSize = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* cur_ = nullptr;
+  char* end_ = nullptr;
+  std::vector<Node*> nodes_;
 };
 
 }  // namespace zerl::syntax

@@ -13,6 +13,7 @@ namespace zerl::syntax {
 struct SyntaxError {
   Pos pos;
   std::string msg;  // without position and without the "syntax error: " prefix where Go has one
+  bool syntax = true;  // Go prints it as "syntax error: msg" (lexical errors have no prefix)
   // "file:line:col: msg" as the Go compiler prints it.
   std::string format(std::string_view filename) const;
 };
