@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <numeric>
 
 #include "zk/errtext.h"
 
@@ -14,18 +15,13 @@ std::string default_code(kBuiltinCipherCode);
 
 std::string CodeOrDefault(std::string_view code) { return code.empty() ? DefaultCipherCode() : std::string(code); }
 
-// The keystream byte code[pos%L] + pos + 1 + mix, walked along n positions.
 template <bool kEncrypt>
 void QZBody(const uint8_t* in, uint8_t* out, size_t n, std::string_view code, uint8_t mix, uint64_t pos) {
-  const size_t L = code.size();
-  size_t ci = pos % L;
-  uint8_t term = uint8_t(pos + 1);
-  for (size_t i = 0; i < n; i++) {
-    uint8_t k = uint8_t(uint8_t(code[ci]) + term + mix);
-    out[i] = kEncrypt ? uint8_t(in[i] + k) : uint8_t(in[i] - k);
-    term++;
-    if (++ci == L) ci = 0;
-  }
+  QZKeystream ks(code, mix, n);
+  if (kEncrypt)
+    ks.Encrypt(in, out, n, pos);
+  else
+    ks.Decrypt(in, out, n, pos);
 }
 
 }  // namespace
@@ -36,7 +32,6 @@ std::optional<Bytes> EncryptDataByQZDEEWith(const std::optional<Bytes>& data, st
   const std::string c = CodeOrDefault(code);
   const size_t n = data->size();
   Bytes out(n + 4);
-  // 74 04 in front would read as the "740404" marker whenever the body starts with 04.
   do {
     out[0] = draw();
     out[1] = draw();
@@ -95,6 +90,48 @@ Bytes DrawQZDEFPrefix(int K, const std::function<uint8_t()>& draw) {
     if (std::equal(p.begin(), p.end(), kMarkerQZDEF.begin())) continue;
     return p;
   }
+}
+
+QZKeystream::QZKeystream(std::string_view code, uint8_t mix, size_t n_hint) : code_(code), mix_(mix) {
+  const size_t L = code_.size();
+  const size_t period = L / std::gcd(L, size_t(256)) * 256;
+  // A table pays when it is short and the data covers it.
+  if (period > (size_t(1) << 16) || n_hint < period) return;
+  table_.resize(period);
+  for (size_t t = 0; t < period; t++) table_[t] = uint8_t(uint8_t(code_[t % L]) + uint8_t(t + 1) + mix_);
+}
+
+template <bool kEncrypt>
+void QZKeystream::Apply(const uint8_t* in, uint8_t* out, size_t n, uint64_t pos) const {
+  if (!table_.empty()) {
+    const size_t period = table_.size();
+    const uint8_t* ks = table_.data();
+    for (size_t t = pos % period; n > 0; t = 0) {
+      const size_t m = std::min(n, period - t);
+      for (size_t j = 0; j < m; j++) out[j] = kEncrypt ? uint8_t(in[j] + ks[t + j]) : uint8_t(in[j] - ks[t + j]);
+      in += m;
+      out += m;
+      n -= m;
+    }
+    return;
+  }
+  const size_t L = code_.size();
+  size_t ci = pos % L;
+  uint8_t term = uint8_t(pos + 1);
+  for (size_t i = 0; i < n; i++) {
+    const uint8_t k = uint8_t(uint8_t(code_[ci]) + term + mix_);
+    out[i] = kEncrypt ? uint8_t(in[i] + k) : uint8_t(in[i] - k);
+    term++;
+    if (++ci == L) ci = 0;
+  }
+}
+
+void QZKeystream::Encrypt(const uint8_t* in, uint8_t* out, size_t n, uint64_t pos) const {
+  Apply<true>(in, out, n, pos);
+}
+
+void QZKeystream::Decrypt(const uint8_t* in, uint8_t* out, size_t n, uint64_t pos) const {
+  Apply<false>(in, out, n, pos);
 }
 
 void QZDEFEncryptBody(const uint8_t* in, uint8_t* out, size_t n, std::string_view code, uint8_t mix, uint64_t pos) {

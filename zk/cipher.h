@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,8 +66,24 @@ Bytes DrawQZDEFPrefix(int K, const std::function<uint8_t()>& draw = GetRandomByt
 std::optional<Bytes> EncryptDataByQZDEEWith(const std::optional<Bytes>& data, std::string_view code,
                                             const std::function<uint8_t()>& draw);
 
-// The QZDEF body of n bytes at stream position pos (counted from the first body byte), with
-// mix = P[J]. in and out may be the same buffer.
+// The keystream code[pos%L] + pos + 1 + mix (mod 256) of a QZDEF body (mix = P[J]) or a QZTE
+// text (mix = 0), applied at any position pos counted from the first body byte. It repeats after
+// lcm(L, 256) bytes; one period is kept as a table when that is short.
+class QZKeystream {
+ public:
+  QZKeystream(std::string_view code, uint8_t mix, size_t n_hint = SIZE_MAX);
+  // in and out may be the same buffer, or out may lie before in.
+  void Encrypt(const uint8_t* in, uint8_t* out, size_t n, uint64_t pos) const;
+  void Decrypt(const uint8_t* in, uint8_t* out, size_t n, uint64_t pos) const;
+
+ private:
+  template <bool kEncrypt>
+  void Apply(const uint8_t* in, uint8_t* out, size_t n, uint64_t pos) const;
+  std::string code_;
+  uint8_t mix_;
+  Bytes table_;  // one period, or empty
+};
+
 void QZDEFEncryptBody(const uint8_t* in, uint8_t* out, size_t n, std::string_view code, uint8_t mix,
                       uint64_t pos);
 void QZDEFDecryptBody(const uint8_t* in, uint8_t* out, size_t n, std::string_view code, uint8_t mix,

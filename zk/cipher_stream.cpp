@@ -129,6 +129,7 @@ class ReadGuard {
 // Reads the rest of the stream in pieces and writes the cipher's output in pieces.
 template <bool kEncrypt>
 Err Pump(Reader* r, Writer* w, const std::string& code, uint8_t mix) {
+  const QZKeystream ks(code, mix);
   uint8_t in[QZDEF_BUFFER_LEN], out[QZDEF_BUFFER_LEN];
   size_t used = 0;
   uint64_t pos = 0;
@@ -143,9 +144,9 @@ Err Pump(Reader* r, Writer* w, const std::string& code, uint8_t mix) {
     for (int64_t i = 0; i < n;) {
       size_t take = std::min(size_t(n - i), sizeof out - used);
       if (kEncrypt)
-        QZDEFEncryptBody(in + i, out + used, take, code, mix, pos);
+        ks.Encrypt(in + i, out + used, take, pos);
       else
-        QZDEFDecryptBody(in + i, out + used, take, code, mix, pos);
+        ks.Decrypt(in + i, out + used, take, pos);
       pos += take;
       used += take;
       i += int64_t(take);
@@ -179,23 +180,26 @@ Err OpenSource(std::string_view src, std::string_view dst, const char* suffix, S
   return std::nullopt;
 }
 
-Err ReadWhole(const std::string& path, Bytes* out) {
+// The whole file into out after `front` bytes left for the caller.
+Err ReadWhole(const std::string& path, size_t front, Bytes* out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return PathErr("open", path, errno);
   FdReader r(fd, path);
-  out->clear();
-  size_t used = 0;
+  // Sized from the file's status; a file that grows, or reports no size, is read on.
+  struct stat st;
+  out->assign(front + (::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) + 1 : 0), 0);
+  size_t used = front;
   for (;;) {
-    if (out->size() - used < 64 * 1024) out->resize(std::max<size_t>(2 * out->size(), used + 64 * 1024));
-    ReadStatus st;
+    if (out->size() == used) out->resize(std::max<size_t>(2 * out->size(), used + 64 * 1024));
+    ReadStatus status;
     std::string err;
-    int64_t n = r.read(out->data() + used, int64_t(out->size() - used), &st, &err);
-    if (st == ReadStatus::Fail) {
+    int64_t n = r.read(out->data() + used, int64_t(out->size() - used), &status, &err);
+    if (status == ReadStatus::Fail) {
       ::close(fd);
       return err;
     }
     used += size_t(n);
-    if (st == ReadStatus::Eof) break;
+    if (status == ReadStatus::Eof) break;
   }
   ::close(fd);
   out->resize(used);
@@ -221,18 +225,20 @@ Err WriteWhole(const Source& s, const uint8_t* data, size_t n) {
 
 Err EncryptWhole(std::string_view src, std::string_view code, std::string_view dst, bool header) {
   Source s;
-  Bytes in;
   if (Err e = OpenSource(src, dst, ".qzdef", &s)) return e;
-  if (Err e = ReadWhole(std::string(src), &in)) return e;
-  const size_t hdr = header ? kMarkerQZDEF.size() : 0;
-  if (in.empty()) return WriteWhole(s, reinterpret_cast<const uint8_t*>(kMarkerQZDEF.data()), hdr);
   const QZDEFParams p = QZDEFParamsFor(code);
+  const size_t hdr = header ? kMarkerQZDEF.size() : 0;
+  // Read behind room for the header and the prefix, and encrypt in place.
+  Bytes buf;
+  if (Err e = ReadWhole(std::string(src), hdr + p.K, &buf)) return e;
+  std::copy(kMarkerQZDEF.begin(), kMarkerQZDEF.begin() + hdr, buf.begin());
+  const size_t n = buf.size() - hdr - p.K;
+  if (n == 0) return WriteWhole(s, buf.data(), hdr);  // no prefix for empty data
   const Bytes prefix = DrawQZDEFPrefix(p.K);
-  Bytes out(hdr + p.K + in.size());
-  std::copy(kMarkerQZDEF.begin(), kMarkerQZDEF.begin() + hdr, out.begin());
-  std::copy(prefix.begin(), prefix.end(), out.begin() + hdr);
-  QZDEFEncryptBody(in.data(), out.data() + hdr + p.K, in.size(), p.code, prefix[p.J], 0);
-  return WriteWhole(s, out.data(), out.size());
+  std::copy(prefix.begin(), prefix.end(), buf.begin() + hdr);
+  uint8_t* body = buf.data() + hdr + p.K;
+  QZDEFEncryptBody(body, body, n, p.code, prefix[p.J], 0);
+  return WriteWhole(s, buf.data(), buf.size());
 }
 
 template <bool kEncrypt>
@@ -313,7 +319,7 @@ std::optional<std::string> DecryptFileByQZDEF(std::string_view src, std::string_
   Source s;
   Bytes in;
   if (Err e = OpenSource(src, dst, ".unqzdef", &s)) return e;
-  if (Err e = ReadWhole(std::string(src), &in)) return e;
+  if (Err e = ReadWhole(std::string(src), 0, &in)) return e;
   size_t skip = 0;
   if (in.size() >= kMarkerQZDEF.size() && std::equal(kMarkerQZDEF.begin(), kMarkerQZDEF.end(), in.begin()))
     skip = kMarkerQZDEF.size();

@@ -83,6 +83,28 @@ TEST(Cipher, PositionTermWrapsAt256) {
   EXPECT_EQ(DecryptStringByQZTE(hex, std::string(1, '\0')), std::string(300, '\0'));
 }
 
+TEST(Cipher, KeystreamFollowsTheFormulaAtAnyPosition) {
+  // Short and long data, codes whose period is kept as a table and one whose period is too long.
+  const std::string codes[] = {"k", "wambly", std::string(300, 'z'), std::string(257, '\x81')};
+  const Bytes plain = RandomBytes(70000, 7);
+  for (const std::string& code : codes) {
+    for (size_t n : {size_t(10), plain.size()}) {
+      for (uint64_t pos : {uint64_t(0), uint64_t(1), uint64_t(255), uint64_t(65535), (uint64_t(1) << 32) + 7}) {
+        Bytes out(n);
+        QZDEFEncryptBody(plain.data(), out.data(), n, code, 0x5a, pos);
+        size_t bad = 0;
+        for (size_t i = 0; i < n; i++) {
+          const uint64_t at = pos + i;
+          bad += out[i] != uint8_t(plain[i] + uint8_t(code[at % code.size()]) + uint8_t(at + 1) + 0x5a);
+        }
+        EXPECT_EQ(bad, 0u) << code.size() << " " << n << " " << pos;
+        QZDEFDecryptBody(out.data(), out.data(), n, code, 0x5a, pos);
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin()));
+      }
+    }
+  }
+}
+
 TEST(Cipher, DataFormsKeepAbsentAndEmptyApart) {
   for (auto enc : {EncryptDataByQZDEE, EncryptDataByQZDEF}) {
     EXPECT_EQ(enc(std::nullopt, ""), std::nullopt);
