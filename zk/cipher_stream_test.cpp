@@ -39,7 +39,7 @@ struct ScriptedReader : Reader {
     const int idx = reads++;
     const int64_t want = std::min<int64_t>(n, sizes[size_t(idx) % sizes.size()]);
     const int64_t got = std::min<int64_t>(want, int64_t(data.size() - pos));
-    std::memcpy(buf, data.data() + pos, size_t(got));
+    if (got > 0) std::memcpy(buf, data.data() + pos, size_t(got));
     pos += size_t(got);
     *st = ReadStatus::Ok;
     if (idx == fail_at) {
