@@ -83,6 +83,7 @@ struct RMethod {
   std::vector<int> path;     // embedded field indices from the receiver type to the declaring type
   bool indirect;             // the path dereferences a pointer (the receiver or an embedded *T)
   bool ptr_recv;             // declared with a pointer receiver
+  bool via_interface;        // promoted from an embedded interface field (obj is its method)
   NativeMethod native;       // set for the runtime's own types
   // The VM's entry for calls through an interface (the callee gets the interface data word as its
   // receiver); obtained through the method hook, see method_entry() in call.h.
@@ -149,6 +150,9 @@ struct Itab {
 // The Itab for (inter, type), or null when type does not implement inter; cached. Thread-safe.
 // *missing (when given) receives the name of the first missing method.
 const Itab* itab_of(const RType* inter, const RType* type, std::string* missing = nullptr);
+
+// Binds a declared method to a C++ implementation: RMethods for it get m.native set.
+void register_native_method(types::Func* method, NativeMethod fn);
 
 // Integer values of a numeric kind read as int64/uint64/double (for print and fmt).
 int64_t load_int(const RType* t, const void* p);

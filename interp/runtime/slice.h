@@ -27,9 +27,10 @@ GoSlice append_string(GoSlice s, GoString t);
 int64_t slice_copy(const RType* elem, GoSlice dst, GoSlice src);
 int64_t slice_copy_string(GoSlice dst, GoString src);
 
-// s[lo:hi] and s[lo:hi:max] with Go's bounds panics (for arrays pass len = cap = the array length).
-GoSlice reslice(const RType* elem, GoSlice s, int64_t lo, int64_t hi);
-GoSlice reslice3(const RType* elem, GoSlice s, int64_t lo, int64_t hi, int64_t max);
+// s[lo:hi] and s[lo:hi:max] with Go's bounds panics. For an array (or pointer to array) pass
+// len = cap = the array length and array=true: the messages then say "length".
+GoSlice reslice(const RType* elem, GoSlice s, int64_t lo, int64_t hi, bool array = false);
+GoSlice reslice3(const RType* elem, GoSlice s, int64_t lo, int64_t hi, int64_t max, bool array = false);
 
 // Go's malloc size class for a request of `size` bytes (runtime.roundupsize).
 int64_t roundupsize(int64_t size);

@@ -1,0 +1,51 @@
+// Boehm GC set-up and allocation.
+#include "interp/runtime/gc.h"
+
+#ifndef GC_THREADS
+#define GC_THREADS
+#endif
+#include <gc/gc.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace zerl::rt {
+
+void gc_init() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    GC_INIT();
+    GC_allow_register_threads();
+    // An interpreter allocates fast; a larger heap and divisor trade memory for fewer collections.
+    GC_set_free_space_divisor(2);
+    if (!std::getenv("GC_INITIAL_HEAP_SIZE")) GC_expand_hp(64 << 20);
+  });
+}
+
+void* gc_alloc(size_t size, bool has_pointers) {
+  if (size == 0) size = 1;
+  void* p = has_pointers ? GC_MALLOC(size) : GC_MALLOC_ATOMIC(size);
+  if (!p) {
+    // Out of memory is fatal in Go as well.
+    static const char msg[] = "fatal error: runtime: out of memory\n";
+    (void)!write(2, msg, sizeof msg - 1);
+    std::_Exit(2);
+  }
+  if (!has_pointers) __builtin_memset(p, 0, size);  // atomic memory is not cleared by the collector
+  return p;
+}
+
+void gc_register_thread() {
+  GC_stack_base sb;
+  if (GC_get_stack_base(&sb) == GC_SUCCESS) GC_register_my_thread(&sb);
+}
+
+void gc_unregister_thread() { GC_unregister_my_thread(); }
+
+void gc_collect() { GC_gcollect(); }
+
+size_t gc_heap_size() { return GC_get_heap_size(); }
+
+}  // namespace zerl::rt
