@@ -462,13 +462,8 @@ FuncType* Parser::func_type(std::string_view context, Pos func_pos) {
     }
   }
   Pos lparen = pos();
-  if (tok() == Tok::LParen) {
-    next();
-    ft->params = param_list(lparen, nullptr, nullptr, Tok::RParen, false);
-  } else {
-    want(Tok::LParen);
-    ft->params = make<FieldList>(lparen);
-  }
+  want(Tok::LParen);
+  ft->params = param_list(lparen, nullptr, nullptr, Tok::RParen, false);
   ft->results = func_result();
   return ft;
 }

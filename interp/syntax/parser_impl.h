@@ -158,7 +158,6 @@ class Parser {
   Arena& arena_;
   File* file_;
   std::vector<SyntaxError>& errors_;
-  Scanner sc_;
   int32_t last_syntax_line_ = 0;
   int32_t last_other_line_ = 0;
   std::string last_other_msg_;
@@ -167,6 +166,7 @@ class Parser {
   int xnest_ = 0;  // expression nesting: < 0 where { opens a block, not a composite literal
   int depth_ = 0;
   const char* stack_limit_ = nullptr;
+  Scanner sc_;  // last: its constructor may already report errors
 };
 
 // Limits recursion: nesting beyond kMaxDepth (or near the end of the thread's stack) ends
