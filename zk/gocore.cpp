@@ -5,327 +5,53 @@
 
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <cstdlib>
-#include <cwctype>
+
+#include "stdlib/strconv/strconv.h"
+#include "stdlib/strings/strings.h"
+#include "stdlib/unicode/unicode.h"
+#include "stdlib/unicode/utf8/utf8.h"
 
 namespace zerl::zk::gocore {
 
-namespace {
-
-// Unicode case mapping and printability from the C library's UTF-8 locale, made once and used
-// through the *_l calls so that no process-wide locale is touched.
-locale_t Utf8Locale() {
-  static locale_t loc = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (!l) l = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(0));
-    return l;
-  }();
-  return loc;
-}
-
-Rune LowerRune(Rune r) {
-  if (r < 0x80) return (r >= 'A' && r <= 'Z') ? r + 32 : r;
-  locale_t l = Utf8Locale();
-  return l ? static_cast<Rune>(towlower_l(static_cast<wint_t>(r), l)) : r;
-}
-
-Rune UpperRune(Rune r) {
-  if (r < 0x80) return (r >= 'a' && r <= 'z') ? r - 32 : r;
-  locale_t l = Utf8Locale();
-  return l ? static_cast<Rune>(towupper_l(static_cast<wint_t>(r), l)) : r;
-}
-
-bool IsPrintRune(Rune r) {
-  if (r < 0x80) return r >= 0x20 && r < 0x7f;
-  if (r == 0xA0 || r == 0xAD) return false;  // Go's IsPrint excludes these, unlike the C library
-  locale_t l = Utf8Locale();
-  return l && iswprint_l(static_cast<wint_t>(r), l) && !iswspace_l(static_cast<wint_t>(r), l);
-}
-
-template <class F>
-std::string MapRunes(std::string_view s, F f) {
-  std::string out;
-  out.reserve(s.size());
-  while (!s.empty()) {
-    size_t w;
-    Rune r = DecodeRune(s, &w);
-    AppendRune(out, f(r));
-    s.remove_prefix(w);
-  }
-  return out;
-}
-
-bool InCutset(Rune r, std::string_view cutset) {
-  while (!cutset.empty()) {
-    size_t w;
-    if (DecodeRune(cutset, &w) == r) return true;
-    cutset.remove_prefix(w);
-  }
-  return false;
-}
-
-size_t CountSep(std::string_view s, std::string_view sep) {
-  if (sep.empty()) return RuneCount(s) + 1;
-  size_t n = 0;
-  for (size_t i = s.find(sep); i != std::string_view::npos; i = s.find(sep, i + sep.size())) n++;
-  return n;
-}
-
-}  // namespace
+namespace gs = zerl::gostd;
 
 Rune DecodeRune(std::string_view s, size_t* width) {
-  if (s.empty()) {
-    *width = 0;
-    return kRuneError;
-  }
-  auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned c = b(0);
-  *width = 1;
-  if (c < 0x80) return static_cast<Rune>(c);
-  auto cont = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-    return i < s.size() && b(i) >= lo && b(i) <= hi;
-  };
-  if (c >= 0xC2 && c <= 0xDF) {
-    if (!cont(1)) return kRuneError;
-    *width = 2;
-    return static_cast<Rune>(((c & 0x1F) << 6) | (b(1) & 0x3F));
-  }
-  if (c >= 0xE0 && c <= 0xEF) {
-    unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-    if (!cont(1, lo, hi) || !cont(2)) return kRuneError;
-    *width = 3;
-    return static_cast<Rune>(((c & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F));
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-    if (!cont(1, lo, hi) || !cont(2) || !cont(3)) return kRuneError;
-    *width = 4;
-    return static_cast<Rune>(((c & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) |
-                             (b(3) & 0x3F));
-  }
-  return kRuneError;
+  gs::utf8::Decoded d = gs::utf8::DecodeRune(s);
+  *width = static_cast<size_t>(d.size);
+  return d.r;
 }
 
-void AppendRune(std::string& out, Rune r) {
-  if (r < 0 || r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) r = kRuneError;
-  if (r < 0x80) {
-    out += static_cast<char>(r);
-  } else if (r < 0x800) {
-    out += static_cast<char>(0xC0 | (r >> 6));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else if (r < 0x10000) {
-    out += static_cast<char>(0xE0 | (r >> 12));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (r >> 18));
-    out += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  }
-}
-
-size_t RuneCount(std::string_view s) {
-  size_t n = 0;
-  while (!s.empty()) {
-    size_t w;
-    DecodeRune(s, &w);
-    s.remove_prefix(w);
-    n++;
-  }
-  return n;
-}
-
-bool IsSpace(Rune r) {
-  switch (r) {
-    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ': case 0x85: case 0xA0:
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return r >= 0x2000 && r <= 0x200A;
-  }
-}
-
-std::string ToLower(std::string_view s) { return MapRunes(s, LowerRune); }
-std::string ToUpper(std::string_view s) { return MapRunes(s, UpperRune); }
-
-std::string_view TrimSpace(std::string_view s) {
-  while (!s.empty()) {
-    size_t w;
-    if (!IsSpace(DecodeRune(s, &w))) break;
-    s.remove_prefix(w);
-  }
-  while (!s.empty()) {
-    // Step back over one UTF-8 sequence.
-    size_t start = s.size() - 1;
-    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) start--;
-    size_t w;
-    Rune r = DecodeRune(s.substr(start), &w);
-    if (start + w != s.size()) {  // not one whole sequence: the last byte alone is invalid
-      r = kRuneError;
-      start = s.size() - 1;
-    }
-    if (!IsSpace(r)) break;
-    s.remove_suffix(s.size() - start);
-  }
-  return s;
-}
-
-std::string_view Trim(std::string_view s, std::string_view cutset) {
-  if (s.empty() || cutset.empty()) return s;
-  while (!s.empty()) {
-    size_t w;
-    if (!InCutset(DecodeRune(s, &w), cutset)) break;
-    s.remove_prefix(w);
-  }
-  while (!s.empty()) {
-    size_t start = s.size() - 1;
-    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) start--;
-    size_t w;
-    Rune r = DecodeRune(s.substr(start), &w);
-    if (start + w != s.size()) {
-      r = kRuneError;
-      start = s.size() - 1;
-    }
-    if (!InCutset(r, cutset)) break;
-    s.remove_suffix(s.size() - start);
-  }
-  return s;
-}
+void AppendRune(std::string& out, Rune r) { gs::utf8::AppendRune(out, r); }
+size_t RuneCount(std::string_view s) { return gs::utf8::RuneCount(s); }
+bool IsSpace(Rune r) { return gs::unicode::IsSpace(r); }
+std::string ToLower(std::string_view s) { return gs::strings::ToLower(s); }
+std::string ToUpper(std::string_view s) { return gs::strings::ToUpper(s); }
+std::string_view TrimSpace(std::string_view s) { return gs::strings::TrimSpace(s); }
+std::string_view Trim(std::string_view s, std::string_view cutset) { return gs::strings::Trim(s, cutset); }
 
 std::vector<std::string> SplitN(std::string_view s, std::string_view sep, int64_t n) {
   std::vector<std::string> out;
-  if (n == 0) return out;
-  if (sep.empty()) {
-    int64_t l = static_cast<int64_t>(RuneCount(s));
-    if (n < 0 || n > l) n = l;
-    for (int64_t i = 0; i < n - 1; i++) {
-      size_t w;
-      DecodeRune(s, &w);
-      out.emplace_back(s.substr(0, w));
-      s.remove_prefix(w);
-    }
-    if (n > 0) out.emplace_back(s);
-    return out;
-  }
-  if (n < 0) n = static_cast<int64_t>(CountSep(s, sep)) + 1;
-  while (static_cast<int64_t>(out.size()) < n - 1) {
-    size_t i = s.find(sep);
-    if (i == std::string_view::npos) break;
-    out.emplace_back(s.substr(0, i));
-    s.remove_prefix(i + sep.size());
-  }
-  out.emplace_back(s);
+  for (std::string_view p : gs::strings::SplitN(s, sep, n)) out.emplace_back(p);
   return out;
 }
 
 std::string ReplaceAll(std::string_view s, std::string_view old, std::string_view with) {
-  if (old == with) return std::string(s);
-  size_t m = CountSep(s, old);
-  if (m == 0) return std::string(s);
-  std::string out;
-  out.reserve(s.size() + m * with.size());
-  size_t start = 0;
-  for (size_t i = 0; i < m; i++) {
-    size_t j = start;
-    if (old.empty()) {
-      if (i > 0) {
-        size_t w;
-        DecodeRune(s.substr(start), &w);
-        j += w;
-      }
-    } else {
-      j = s.find(old, start);
-    }
-    out.append(s.substr(start, j - start));
-    out.append(with);
-    start = j + old.size();
-  }
-  out.append(s.substr(start));
-  return out;
+  return gs::strings::ReplaceAll(s, old, with);
 }
 
-std::string Quote(std::string_view s) {
-  static const char hex[] = "0123456789abcdef";
-  std::string out = "\"";
-  while (!s.empty()) {
-    size_t w;
-    Rune r = DecodeRune(s, &w);
-    if (w == 1 && r == kRuneError) {
-      unsigned char c = static_cast<unsigned char>(s[0]);
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else if (r == '"' || r == '\\') {
-      out += '\\';
-      out += static_cast<char>(r);
-    } else if (IsPrintRune(r)) {
-      out.append(s.substr(0, w));
-    } else {
-      switch (r) {
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
-        default:
-          if (r < ' ' || r == 0x7f) {
-            out += "\\x";
-            out += hex[(r >> 4) & 15];
-            out += hex[r & 15];
-          } else {
-            int digits = r < 0x10000 ? 4 : 8;
-            out += r < 0x10000 ? "\\u" : "\\U";
-            for (int k = digits - 1; k >= 0; k--) out += hex[(r >> (4 * k)) & 15];
-          }
-      }
-    }
-    s.remove_prefix(w);
-  }
-  out += '"';
-  return out;
-}
-
-namespace {
-// 0 ok, 1 syntax, 2 range.
-int ParseDec(std::string_view s, int64_t* out) {
-  if (s.empty()) return 1;
-  bool neg = false;
-  if (s[0] == '+' || s[0] == '-') {
-    neg = s[0] == '-';
-    s.remove_prefix(1);
-    if (s.empty()) return 1;
-  }
-  uint64_t v = 0;
-  const uint64_t limit = neg ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
-  bool over = false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return 1;
-    unsigned d = static_cast<unsigned>(c - '0');
-    if (!over && (v > (limit - d) / 10)) over = true;
-    if (!over) v = v * 10 + d;
-  }
-  if (over) return 2;
-  *out = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
-  return 0;
-}
-}  // namespace
+std::string Quote(std::string_view s) { return gs::strconv::Quote(s); }
 
 bool ParseInt64(std::string_view s, int64_t* out) {
-  int64_t v;
-  if (ParseDec(s, &v) != 0) return false;
-  *out = v;
+  gs::strconv::Result<int64_t> r = gs::strconv::ParseInt(s, 10, 64);
+  if (!r.ok()) return false;
+  *out = r.value;
   return true;
 }
 
 std::string AtoiError(std::string_view s) {
-  int64_t v;
-  int rc = ParseDec(s, &v);
-  if (rc == 0) return "";
-  return "strconv.Atoi: parsing " + Quote(s) + (rc == 1 ? ": invalid syntax" : ": value out of range");
+  gs::strconv::Result<int64_t> r = gs::strconv::Atoi(s);
+  return r.ok() ? std::string() : r.err->Error();
 }
 
 std::string Clean(std::string_view path) {

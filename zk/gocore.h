@@ -1,6 +1,6 @@
 // Go-semantics text and path primitives the toolkit builds on (strings, strconv, path/filepath).
-// Local until the engine's standard-library cores are linked in; every caller goes through this
-// header, so swapping the bodies for those cores touches only gocore.cpp.
+// Text goes to the engine's standard-library cores; the path functions are local until the
+// filepath core is there. Every caller goes through this header, so a swap touches gocore.cpp only.
 #pragma once
 
 #include <cstdint>

@@ -36,7 +36,7 @@ TEST(ZkStrings, SplitAndReplace) {
   EXPECT_EQ(Split("a,b,", ","), (V{"a", "b", ""}));
   EXPECT_EQ(Split("", ","), (V{""}));
   EXPECT_EQ(Split("", ""), V{});
-  EXPECT_EQ(Split("a\xC3\xA9\xFF" "b", ""), (V{"a", "\xC3\xA9", "\xFF", "b"}));
+  EXPECT_EQ(Split("a\xC3\xA9\xFF" "b", ""), (V{"a", "\xC3\xA9", "\xEF\xBF\xBD", "b"}));  // a bad byte becomes U+FFFD
   EXPECT_EQ(SplitN("a,b,", ",", 2), (V{"a", "b,"}));
   EXPECT_EQ(SplitN("abc", "", 2), (V{"a", "bc"}));
   EXPECT_EQ(SplitN("a,b", ",", -1), (V{"a", "b"}));

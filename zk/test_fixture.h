@@ -75,7 +75,12 @@ inline std::string Unprivileged(const std::function<std::string()>& f) {
   pid_t pid = fork();
   if (pid == 0) {
     close(p[0]);
-    std::string r = (setgid(65534) == 0 && setuid(65534) == 0) ? f() : "SKIP";
+    std::string r = "SKIP";
+    try {
+      if (setgid(65534) == 0 && setuid(65534) == 0) r = f();
+    } catch (...) {
+      r = "exception";
+    }
     if (write(p[1], r.data(), r.size()) < 0) {
     }
     _exit(0);
