@@ -80,7 +80,7 @@ enum class Tok : uint8_t {
   RParen,     // )
   RBrack,     // ]
   RBrace,     // }
-  Semicolon,  // ; (also an automatically inserted one; its literal is "\n" then)
+  Semicolon,  // ; (also an inserted one: the scanner gives its literal as "newline" or "EOF")
   Colon,      // :
   Tilde,      // ~
 
