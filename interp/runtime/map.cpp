@@ -107,7 +107,6 @@ int64_t find_slot(GoMap* m, const void* key, uint64_t h) {
 }  // namespace
 
 GoMap* make_map(const RType* mt, int64_t hint) {
-  if (hint < 0) panic_error_string("makemap: size out of range");
   auto* m = static_cast<GoMap*>(gc_alloc_ptrs(sizeof(GoMap)));
   m->type = mt;
   const RType *k = mt->key, *e = mt->elem;

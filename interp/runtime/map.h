@@ -10,8 +10,7 @@ namespace zerl::rt {
 // A map value is a pointer to a GoMap (nil map = nullptr). Layout is private to map.cpp.
 struct GoMap;
 
-// make(map[K]V, hint); mt is the map type's descriptor. Panics on a negative hint
-// ("makemap: size out of range").
+// make(map[K]V, hint); mt is the map type's descriptor. A negative hint counts as 0, as in Go.
 GoMap* make_map(const RType* mt, int64_t hint = 0);
 
 // Pointer to the element stored under *key, or null (also for a nil map). Hashing an interface key
