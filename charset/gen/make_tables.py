@@ -433,6 +433,7 @@ def letter_ranges():
 def main():
     sets = read_sets()
     check(len(sets) == 134, f'{len(sets)} sets, want 134')
+    check(max(len(s['aliases']) for s in sets) < 12, 'more aliases than SetName holds')
     keys = {}
     for s in sets:
         for a in [s['name']] + s['aliases']:
