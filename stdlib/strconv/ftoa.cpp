@@ -202,7 +202,14 @@ void AppendFloat(std::string& dst, double val, char fmt, int prec, int bitSize) 
   const double a = f32 ? std::fabs(static_cast<double>(v32)) : std::fabs(val);
   const bool shortest = prec < 0;
   char small[48];
+  char local[512];
   std::string big;
+  // A buffer of n bytes: on the stack unless the precision is large.
+  auto scratch = [&](size_t n) -> char* {
+    if (n <= sizeof local) return local;
+    big.resize(n);
+    return big.data();
+  };
   Digits d;
   if (shortest) {
     std::to_chars_result r = f32 ? std::to_chars(small, small + sizeof small, std::fabs(v32), std::chars_format::scientific)
@@ -214,9 +221,9 @@ void AppendFloat(std::string& dst, double val, char fmt, int prec, int bitSize) 
       case 'g': case 'G': prec = d.nd; break;
     }
   } else if (fmt == 'f') {
-    big.resize(static_cast<size_t>(prec) + 330);
-    std::to_chars_result r = std::to_chars(big.data(), big.data() + big.size(), a, std::chars_format::fixed, prec);
-    d = fromFixed(big.data(), r.ptr);
+    char* buf = scratch(static_cast<size_t>(prec) + 330);
+    std::to_chars_result r = std::to_chars(buf, buf + static_cast<size_t>(prec) + 330, a, std::chars_format::fixed, prec);
+    d = fromFixed(buf, r.ptr);
   } else {
     int digits = 1;
     if (fmt == 'e' || fmt == 'E') {
@@ -225,9 +232,10 @@ void AppendFloat(std::string& dst, double val, char fmt, int prec, int bitSize) 
       if (prec == 0) prec = 1;
       digits = prec;
     }
-    big.resize(static_cast<size_t>(digits) + 16);
-    std::to_chars_result r = std::to_chars(big.data(), big.data() + big.size(), a, std::chars_format::scientific, digits - 1);
-    d = fromScientific(big.data(), r.ptr);
+    char* buf = scratch(static_cast<size_t>(digits) + 16);
+    std::to_chars_result r =
+        std::to_chars(buf, buf + static_cast<size_t>(digits) + 16, a, std::chars_format::scientific, digits - 1);
+    d = fromScientific(buf, r.ptr);
   }
   formatDigits(dst, shortest, neg, d, prec, fmt);
 }

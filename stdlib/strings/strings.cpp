@@ -233,8 +233,24 @@ std::vector<std::string_view> Fields(std::string_view s) {
       ascii = false;
       break;
     }
-  if (!ascii) return FieldsFunc(s, unicode::IsSpace);
   std::vector<std::string_view> a;
+  if (!ascii) {
+    int64_t start = -1;
+    for (size_t i = 0; i < s.size();) {
+      unsigned char c = s[i];
+      utf8::Decoded d = c < utf8::RuneSelf ? utf8::Decoded{c, 1} : utf8::decodeSlow(s.substr(i));
+      bool space = c < utf8::RuneSelf ? asciiSpace(c) : unicode::IsSpace(d.r);
+      if (space) {
+        if (start >= 0) a.push_back(s.substr(static_cast<size_t>(start), i - static_cast<size_t>(start)));
+        start = -1;
+      } else if (start < 0) {
+        start = static_cast<int64_t>(i);
+      }
+      i += d.size;
+    }
+    if (start >= 0) a.push_back(s.substr(static_cast<size_t>(start)));
+    return a;
+  }
   size_t i = 0;
   while (i < s.size()) {
     while (i < s.size() && asciiSpace(s[i])) i++;
@@ -404,7 +420,13 @@ std::string caseMap(std::string_view s, bool upper, Rune (*full)(Rune)) {
   if (i == s.size()) return out;
   out.resize(i);
   while (i < s.size()) {
-    utf8::Decoded d = runeAt(s, i);
+    unsigned char c = s[i];
+    if (c < utf8::RuneSelf) {
+      out.push_back(static_cast<char>((upper ? ('a' <= c && c <= 'z') : ('A' <= c && c <= 'Z')) ? c ^ 0x20 : c));
+      i++;
+      continue;
+    }
+    utf8::Decoded d = utf8::decodeSlow(s.substr(i));
     utf8::AppendRune(out, full(d.r));
     i += d.size;
   }

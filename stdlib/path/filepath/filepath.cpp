@@ -172,7 +172,7 @@ bool globWithLimit(std::string_view pattern, int depth, std::vector<std::string>
   }
   path::SplitResult sp = Split(pattern);
   std::string dir(sp.dir);
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.assign(1, '.');
   else if (dir != "/") dir.pop_back();
   if (!hasMeta(dir)) return glob(dir, sp.file, out);
   if (dir == pattern) return false;
@@ -354,7 +354,7 @@ Result<std::string> EvalSymlinks(std::string_view input) {
     link.resize(static_cast<size_t>(n));
     p = cat({link, std::string_view(p).substr(end)});
     if (!link.empty() && link[0] == '/') {
-      dest = "/";
+      dest.assign(1, '/');
       end = 1;
     } else {
       ptrdiff_t r = lastSlash(dest, volLen);
