@@ -21,15 +21,19 @@ namespace {
 
 constexpr size_t kMaxErrors = 10;
 
-// The lowest usable stack address of the calling thread, or null when unknown.
+// The lowest usable stack address of the calling thread, or null when unknown. Cached: for the
+// main thread the lookup reads /proc/self/maps.
 const char* stack_low() {
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return nullptr;
-  void* addr = nullptr;
-  size_t size = 0;
-  int rc = pthread_attr_getstack(&attr, &addr, &size);
-  pthread_attr_destroy(&attr);
-  return rc == 0 ? static_cast<const char*>(addr) : nullptr;
+  thread_local const char* low = [] {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return static_cast<const char*>(nullptr);
+    void* addr = nullptr;
+    size_t size = 0;
+    int rc = pthread_attr_getstack(&attr, &addr, &size);
+    pthread_attr_destroy(&attr);
+    return rc == 0 ? static_cast<const char*>(addr) : nullptr;
+  }();
+  return low;
 }
 
 }  // namespace
