@@ -30,7 +30,9 @@ class Importer {
   virtual Package* import(std::string_view path, std::string* err) = 0;
 };
 
-class Context;  // owns every Type, Object, Scope, Constant and Package; defined in context.h
+class Context;       // owns every Type, Object, Scope, Constant and Package; defined in context.h
+
+struct CheckerImpl;  // the checker's internal state (checker_impl.h)
 
 // Built-in types for the compiler and the host layer.
 Basic* basic(BasicKind k);
@@ -38,12 +40,35 @@ Type* universe_error();      // the predeclared `error` interface (a Named)
 Type* universe_any();        // interface{}
 Scope* universe_scope();
 
+// What the checked AST holds:
+//  - Expr::type is the expression's final type: an untyped constant has the type its context
+//    gives it (or its default type), and Expr::cval is converted to that type's representation
+//    (an Int for integer types, a rounded Float for float types ...). Untyped nil takes the type
+//    it is compared with or assigned to. Implicit conversions (a value assigned to an
+//    interface, an int compared with an interface{}) are not recorded: the compiler compares
+//    the expression's type with its target's.
+//  - A comma-ok use (v, ok := m[k], x.(T), <-c) keeps its mode (MapIndex, CommaOk) and gets a
+//    2-tuple type (T, bool).
+//  - A CompositeLit whose type is a pointer *T is an elided &T{...} inside an outer literal.
+//  - Ident::obj is set for declared and used names; the lhs of `v := x.(type)` has none: each
+//    clause's variable is CaseClause::implicit.
+//  - SelectorExpr::selection is null for a qualified pkg.Name; for a method value its type is
+//    the method's signature without receiver; for a method expression T.m it is the function
+//    with the receiver as first parameter.
+//  - BranchStmt::target is the for/range/switch/select statement that break or continue leaves
+//    (never the LabeledStmt); for goto it is the LabeledStmt.
+//  - Package-level vars in init_order() are those with an initializer; the others start at
+//    their zero value.
+//
 // Checks one whole file (package main) or one script text. A Checker keeps its package and its
 // top scope between calls: for script text each call checks incrementally in that scope and a
 // later call sees what earlier ones declared (and may declare a name again).
 class Checker {
  public:
   explicit Checker(Importer* importer);
+  // A checker for a package with the given import path (the host layer's Go-syntax
+  // declarations of a library package); "main" otherwise.
+  Checker(Importer* importer, std::string pkg_path);
   ~Checker();
 
   // Checks `file` (the parser's result). Returns false when errors were found (appended to
@@ -67,15 +92,21 @@ class Checker {
   // Functions declared by the checked files, including methods and init functions in order.
   const std::vector<syntax::FuncDecl*>& funcs() const { return funcs_; }
 
+  // Script text only: the top-level statements (syntax::Stmt) and `var` declarations
+  // (syntax::GenDecl with tok Var) of the latest check(), in source order, to be run in that
+  // order. Their variables, and those of top-level `:=`, are package-level (Var::is_global)
+  // and are not listed in init_order(). Types, constants and functions of script text are
+  // package-level declarations, visible to the whole text.
+  const std::vector<syntax::Node*>& script_stmts() const;
+
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<CheckerImpl> impl_;
   Importer* importer_;
   Package* pkg_ = nullptr;
   std::vector<TypeError> errors_;
   std::vector<Initializer> init_order_;
   std::vector<syntax::FuncDecl*> funcs_;
-  friend struct Impl;
+  friend struct CheckerImpl;
 };
 
 }  // namespace zerl::types

@@ -209,6 +209,7 @@ class Interface : public Type {
 
  private:
   bool complete_ = false;
+  bool computing_ = false;
   std::vector<Func*> all_;
   friend class Checker;
 };
@@ -402,6 +403,8 @@ struct Selection {
 // ---- type relations ----
 
 bool identical(Type* a, Type* b);
+// Identity that ignores struct tags (for conversions).
+bool identical_ignore_tags(Type* a, Type* b);
 bool comparable(Type* t);
 // Default type of an untyped type (untyped int -> int ...); t itself otherwise.
 Type* default_type(Type* t);

@@ -1,0 +1,370 @@
+// The checker's entry points: files and script text, package-level object collection, imports.
+#include <algorithm>
+
+#include "interp/syntax/printer.h"
+#include "interp/types/checker_impl.h"
+#include "interp/types/universe.h"
+
+namespace zerl::types {
+
+std::string TypeError::format() const {
+  return filename + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.col) + ": " + msg;
+}
+
+Checker::Checker(Importer* importer) : impl_(std::make_unique<Impl>(this, importer)), importer_(importer) {}
+Checker::Checker(Importer* importer, std::string pkg_path) : Checker(importer) {
+  impl_->pkg_path = std::move(pkg_path);
+}
+Checker::~Checker() = default;
+Context& Checker::context() { return impl_->ctx; }
+const std::vector<syntax::Node*>& Checker::script_stmts() const { return impl_->script_stmts; }
+
+bool Checker::check(syntax::File* file) {
+  size_t before = errors_.size();
+  impl_->check_file(file);
+  std::stable_sort(errors_.begin() + before, errors_.end(),
+                   [](const TypeError& a, const TypeError& b) { return a.pos < b.pos; });
+  return errors_.size() == before;
+}
+
+Expr* unparen(Expr* e) {
+  while (e && e->kind == NodeKind::ParenExpr) e = static_cast<ParenExpr*>(e)->x;
+  return e;
+}
+
+void Impl::error(Pos pos, std::string msg) {
+  std::string key = std::to_string(pos.line) + ":" + std::to_string(pos.col) + ":" + msg;
+  if (!reported.insert(key).second) return;
+  self->errors_.push_back(TypeError{pos, file ? file->filename : "", std::move(msg)});
+}
+
+std::string Impl::estr(Expr* e) { return e ? syntax::expr_string(e) : "?"; }
+
+bool Impl::check_file(File* f) {
+  file = f;
+  reported.clear();
+  script = f->is_script();
+  if (!pkg) {
+    pkg = ctx.make_package();
+    pkg->path = pkg_path;
+    pkg->name = f->package_name ? f->package_name->name : "main";
+    pkg->scope = top = ctx.make_scope(universe_scope());
+    self->pkg_ = pkg;
+  }
+  if (script) file_scope = top;
+  else file_scope = ctx.make_scope(top);
+  size_t funcs_before = self->funcs_.size();
+  (void)funcs_before;
+  script_stmts.clear();
+  imports_seen.clear();
+  pkg_vars.clear();
+  scope = file_scope;
+  std::vector<Object*> objs;
+  size_t decls_before = decl_store.size();
+  collect_objects(f);
+  for (size_t i = decls_before; i < decl_store.size(); i++) (void)0;
+  // Declare package-level objects in source order.
+  std::vector<std::pair<int, Object*>> order;
+  for (auto& [o, d] : decls)
+    if (color[o] == Color::White) order.push_back({d->order, o});
+  std::sort(order.begin(), order.end());
+  for (auto& [_, o] : order) obj_decl(o);
+  if (script) script_top(f);
+  process_later();
+  init_order();
+  finish_untyped();
+  if (!script && pkg_path == "main") unused_imports();
+  return true;
+}
+
+void Impl::declare(Scope* s, Ident* id, Object* obj) {
+  if (id) id->obj = obj;
+  if (obj->name == "_") return;
+  if (script && s == top) {
+    s->replace(obj);
+    return;
+  }
+  if (Object* prev = s->insert(obj)) {
+    std::string msg = obj->name + " redeclared in this block";
+    if (prev->pos.valid()) msg += "\n\tother declaration of " + obj->name;
+    error(obj->pos, msg);
+  }
+}
+
+void Impl::declare_pkg_obj(Ident* id, Object* obj, DeclInfo* d) {
+  obj->pos = id->pos;
+  obj->pkg = pkg;
+  d->order = order_counter++;
+  decls[obj] = d;
+  color[obj] = Color::White;
+  if (obj->name == "init" && obj->kind != ObjKind::Func) {
+    error(id->pos, "cannot declare init - must be func");
+    id->obj = obj;
+    return;
+  }
+  if (obj->name == "main" && pkg->name == "main" && obj->kind != ObjKind::Func && !script) {
+    error(id->pos, "cannot declare main - must be func");
+  }
+  if (script) {
+    // script text may declare a name again; a name already declared in this same text is an error
+    Object* prev = top->lookup_local(obj->name);
+    if (prev && decls.count(prev) && color[prev] == Color::White && obj->name != "_") {
+      error(obj->pos, obj->name + " redeclared in this block");
+    }
+  } else if (Object* prev = file_scope->lookup_local(obj->name); prev && prev->kind == ObjKind::PkgName) {
+    error(prev->pos, obj->name + " already declared through import of package " + prev->name);
+  }
+  declare(top, id, obj);
+}
+
+void Impl::import_spec(ImportSpec* s) {
+  std::string path, err;
+  if (!s->path || !unquote_literal(s->path->value, &path, &err)) {
+    error(s->pos, "invalid import path");
+    return;
+  }
+  if (path.empty()) {
+    error(s->path->pos, "invalid import path (empty string)");
+    return;
+  }
+  Package* imp = nullptr;
+  if (path == "unsafe") {
+    imp = unsafe_package();
+  } else {
+    std::string why;
+    imp = importer ? importer->import(path, &why) : nullptr;
+    if (!imp) {
+      error(s->path->pos, "could not import " + path + " (" + (why.empty() ? "package not found" : why) + ")");
+      return;
+    }
+  }
+  std::string name = imp->name;
+  if (s->name) {
+    name = s->name->name;
+    if (name == "init") {
+      error(s->name->pos, "cannot import package as init - init must be a func");
+      return;
+    }
+  }
+  if (name == ".") {
+    for (auto& [n, o] : imp->scope->names())
+      if (o->exported()) {
+        if (script) file_scope->replace(o);
+        else if (file_scope->insert(o)) error(s->pos, n + " redeclared during import " + quote_string(path));
+      }
+    auto* pn = ctx.make_obj<PkgName>(".");
+    pn->imported = imp;
+    pn->pos = s->pos;
+    pn->pkg = pkg;
+    imports_seen.push_back(pn);
+    return;
+  }
+  auto* pn = ctx.make_obj<PkgName>(name);
+  pn->imported = imp;
+  pn->pos = s->name ? s->name->pos : s->path->pos;
+  pn->pkg = pkg;
+  pn->type = invalid_type();
+  if (s->name) s->name->obj = pn;
+  if (name == "_") {
+    pn->used = true;
+    return;
+  }
+  if (script) {
+    file_scope->replace(pn);
+  } else if (Object* prev = file_scope->insert(pn)) {
+    error(pn->pos, name + " redeclared in this block");
+    (void)prev;
+  } else if (Object* prev2 = top->lookup_local(name); prev2 && decls.count(prev2)) {
+    error(prev2->pos, name + " already declared through import of package " + name);
+  }
+  imports_seen.push_back(pn);
+}
+
+void Impl::collect_objects(File* f) {
+  std::vector<FuncDecl*> methods;
+  for (Node* n : f->decls) {
+    if (auto* g = n->as<GenDecl>()) {
+      switch (g->tok) {
+        case Tok::Import:
+          for (Spec* s : g->specs)
+            if (auto* is = s->as<ImportSpec>()) import_spec(is);
+          break;
+        case Tok::Const:
+          for (Spec* s : g->specs) {
+            auto* vs = s->as<ValueSpec>();
+            if (!vs) continue;
+            ValueSpec* src = vs->values.empty() && !vs->vtype && vs->implicit_from ? vs->implicit_from : vs;
+            for (size_t i = 0; i < vs->names.size(); i++) {
+              auto* c = ctx.make_obj<Const>(vs->names[i]->name);
+              auto* d = decl_store.emplace_back(std::make_unique<DeclInfo>()).get();
+              d->file_scope = file_scope;
+              d->spec = vs;
+              d->vtype = src->vtype;
+              d->init = i < src->values.size() ? src->values[i] : nullptr;
+              d->iota = vs->iota;
+              declare_pkg_obj(vs->names[i], c, d);
+            }
+            if (src->values.size() > vs->names.size() && vs == src)
+              error(src->values[vs->names.size()]->pos, "extra init expr");
+            else if (src->values.size() < vs->names.size() && !vs->names.empty()) {
+              if (src->values.empty() && vs == src) error(vs->names[0]->pos, "missing init expr for const declaration");
+              else error(vs->names[src->values.size()]->pos, src->values.empty() ? "missing init expr for const declaration" : "missing init expr for const declaration");
+            }
+          }
+          break;
+        case Tok::Var:
+          if (script) {
+            script_stmts.push_back(g);
+            break;
+          }
+          for (Spec* s : g->specs) {
+            auto* vs = s->as<ValueSpec>();
+            if (!vs) continue;
+            std::vector<Var*> lhs;
+            for (auto* id : vs->names) {
+              auto* v = ctx.make_obj<Var>(id->name);
+              v->is_global = true;
+              lhs.push_back(v);
+            }
+            DeclInfo* shared = nullptr;
+            if (vs->values.size() == 1 && vs->names.size() > 1) {
+              shared = decl_store.emplace_back(std::make_unique<DeclInfo>()).get();
+              shared->file_scope = file_scope;
+              shared->spec = vs;
+              shared->lhs = lhs;
+              shared->vtype = vs->vtype;
+              shared->init = vs->values[0];
+            }
+            for (size_t i = 0; i < lhs.size(); i++) {
+              DeclInfo* d = shared;
+              if (!d) {
+                d = decl_store.emplace_back(std::make_unique<DeclInfo>()).get();
+                d->file_scope = file_scope;
+                d->spec = vs;
+                d->vtype = vs->vtype;
+                d->init = i < vs->values.size() ? vs->values[i] : nullptr;
+                d->lhs = {lhs[i]};
+              }
+              declare_pkg_obj(vs->names[i], lhs[i], d);
+              if (shared) d->order = shared->order;
+            }
+            if (!shared && !vs->values.empty() && vs->values.size() != lhs.size())
+              assign_error(lhs.size(), vs->values.size(), vs->names[0]->pos, vs->values[0]);
+          }
+          break;
+        case Tok::Type:
+          for (Spec* s : g->specs) {
+            auto* ts = s->as<TypeSpec>();
+            if (!ts) continue;
+            auto* tn = ctx.make_obj<TypeName>(ts->name->name);
+            auto* d = decl_store.emplace_back(std::make_unique<DeclInfo>()).get();
+            d->file_scope = file_scope;
+            d->tspec = ts;
+            declare_pkg_obj(ts->name, tn, d);
+          }
+          break;
+        default:
+          break;
+      }
+    } else if (auto* fd = n->as<FuncDecl>()) {
+      self->funcs_.push_back(fd);
+      auto* fn = ctx.make_obj<Func>(fd->name->name);
+      fn->decl = fd;
+      auto* d = decl_store.emplace_back(std::make_unique<DeclInfo>()).get();
+      d->file_scope = file_scope;
+      d->fdecl = fd;
+      if (fd->recv) {
+        fn->pos = fd->name->pos;
+        fn->pkg = pkg;
+        fd->name->obj = fn;
+        d->order = order_counter++;
+        decls[fn] = d;
+        color[fn] = Color::White;
+        methods.push_back(fd);
+        continue;
+      }
+      if (fd->name->name == "init" || (fd->name->name == "main" && pkg->name == "main" && !script)) {
+        fn->pos = fd->name->pos;
+        fn->pkg = pkg;
+        fd->name->obj = fn;
+        d->order = order_counter++;
+        decls[fn] = d;
+        color[fn] = Color::White;
+        if (fd->ftype && (fd->ftype->params->num_fields() || (fd->ftype->results && fd->ftype->results->num_fields())))
+          error(fd->name->pos, "func " + fd->name->name + " must have no arguments and no return values");
+        if (fd->ftype && fd->ftype->type_params)
+          error(fd->name->pos, "func " + fd->name->name + " must have no type parameters");
+        if (!fd->body) error(fd->name->pos, "missing function body");
+        if (fd->name->name == "main") declare(top, fd->name, fn);
+        continue;
+      }
+      declare_pkg_obj(fd->name, fn, d);
+    } else if (auto* st = dynamic_cast<Stmt*>(n)) {
+      script_stmts.push_back(st);
+    }
+  }
+  // Associate methods with their receiver base types.
+  for (FuncDecl* fd : methods) {
+    Expr* rt = fd->recv->list.empty() ? nullptr : fd->recv->list[0]->ftype;
+    rt = unparen(rt);
+    if (auto* se = rt ? rt->as<StarExpr>() : nullptr) rt = unparen(se->x);
+    auto* id = rt ? rt->as<Ident>() : nullptr;
+    if (!id) continue;  // reported when the signature is checked
+    Object* o = top->lookup_local(id->name);
+    if (auto* tn = o ? o->as<TypeName>() : nullptr; tn && decls.count(tn)) methods_of[tn].push_back(fd);
+  }
+}
+
+void Impl::unused_imports() {
+  for (PkgName* pn : imports_seen) {
+    if (pn->used) continue;
+    std::string path = pn->imported->path;
+    if (pn->name == "." ) {
+      error(pn->pos, "imported and not used: " + quote_string(path));
+    } else if (pn->name != pn->imported->name) {
+      error(pn->pos, "imported and not used: " + quote_string(path) + " as " + pn->name);
+    } else {
+      error(pn->pos, "imported and not used: " + quote_string(path));
+    }
+  }
+}
+
+void Impl::process_later() {
+  for (size_t i = 0; i < later.size(); i++) {
+    auto f = std::move(later[i]);
+    f();
+  }
+  later.clear();
+}
+
+void Impl::finish_untyped() {
+  for (size_t i = 0; i < untyped.size(); i++) {
+    Expr* e = untyped[i];
+    if (e->type && is_untyped(e->type) && !is_nil_type(e->type)) update_expr_type(e, default_type(e->type), true);
+  }
+  untyped.clear();
+}
+
+void Impl::script_top(File* f) {
+  (void)f;
+  FuncEnv env;
+  FuncEnv* saved_env = fenv;
+  fenv = &env;
+  scope = file_scope;
+  decl = nullptr;
+  for (Node* n : script_stmts) {
+    if (auto* g = n->as<GenDecl>()) {
+      decl_stmt(g);
+    } else if (auto* s = dynamic_cast<Stmt*>(n)) {
+      stmt(s, kInScriptTop);
+    }
+  }
+  std::vector<Stmt*> stmts;
+  for (Node* n : script_stmts)
+    if (auto* s = dynamic_cast<Stmt*>(n)) stmts.push_back(s);
+  labels(stmts);
+  usage(&env);
+  fenv = saved_env;
+}
+
+}  // namespace zerl::types

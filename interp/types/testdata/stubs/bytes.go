@@ -1,0 +1,40 @@
+package bytes
+
+import "io"
+
+type Buffer struct {
+	buf []byte
+	off int
+}
+
+func NewBuffer(buf []byte) *Buffer
+func NewBufferString(s string) *Buffer
+func (b *Buffer) Bytes() []byte
+func (b *Buffer) String() string
+func (b *Buffer) Len() int
+func (b *Buffer) Reset()
+func (b *Buffer) Truncate(n int)
+func (b *Buffer) Write(p []byte) (n int, err error)
+func (b *Buffer) WriteByte(c byte) error
+func (b *Buffer) WriteRune(r rune) (n int, err error)
+func (b *Buffer) WriteString(s string) (n int, err error)
+func (b *Buffer) Read(p []byte) (n int, err error)
+func (b *Buffer) ReadString(delim byte) (line string, err error)
+func (b *Buffer) ReadFrom(r io.Reader) (n int64, err error)
+func (b *Buffer) WriteTo(w io.Writer) (n int64, err error)
+
+func Compare(a, b []byte) int
+func Contains(b, subslice []byte) bool
+func Count(s, sep []byte) int
+func Equal(a, b []byte) bool
+func Fields(s []byte) [][]byte
+func HasPrefix(s, prefix []byte) bool
+func HasSuffix(s, suffix []byte) bool
+func Index(s, sep []byte) int
+func IndexByte(b []byte, c byte) int
+func Join(s [][]byte, sep []byte) []byte
+func Repeat(b []byte, count int) []byte
+func Split(s, sep []byte) [][]byte
+func ToLower(s []byte) []byte
+func ToUpper(s []byte) []byte
+func TrimSpace(s []byte) []byte
