@@ -55,6 +55,7 @@ TEST(Registry, NamesResolveByTheirSimplifiedForm) {
     EXPECT_EQ(NewDecoder(c.name).has_value(), *c.set != 0) << c.name;
   }
   EXPECT_EQ(SimplifyName("ISO_8859-1:1987"), "iso885911987");
+  EXPECT_EQ(SimplifyName("\u212A\u00C9\u0661-x"), "k\u00E9\u0661x");  // KELVIN SIGN, É, an Arabic-Indic digit
 }
 
 TEST(Registry, EveryNameAndAliasFindsItsSet) {

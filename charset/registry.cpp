@@ -19,12 +19,21 @@ constexpr SetName kSets[] = {
 struct LetterRange {
   char32_t lo, hi;
 };
+struct LowerPair {
+  char32_t upper, lower;
+};
 #include "charset/data/letters.inc"
 
 bool IsLetterOrDigit(char32_t c) {
   auto it = std::upper_bound(std::begin(kLetterRanges), std::end(kLetterRanges), c,
                              [](char32_t v, const LetterRange& r) { return v < r.lo; });
   return it != std::begin(kLetterRanges) && c <= (it - 1)->hi;
+}
+
+char32_t SimpleLower(char32_t c) {
+  auto it = std::lower_bound(std::begin(kLowerPairs), std::end(kLowerPairs), c,
+                             [](const LowerPair& p, char32_t v) { return p.upper < v; });
+  return it != std::end(kLowerPairs) && it->upper == c ? it->lower : c;
 }
 
 }  // namespace
@@ -119,14 +128,9 @@ std::string SimplifyName(std::string_view name) {
       if (c >= '0' && c <= '9') out += static_cast<char>(c);
       else if (c >= 'a' && c <= 'z') out += static_cast<char>(c);
       else if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
-    } else if (c == 0x130) {  // the two letters outside ASCII whose lower case is ASCII
-      out += 'i';
-    } else if (c == 0x212A) {
-      out += 'k';
     } else if (c != 0xFFFD && detail::IsLetterOrDigit(c)) {
-      // Kept as it is: no key of an ASCII name can match it either way.
       char buf[4];
-      out.append(buf, detail::AppendRune(buf, c));
+      out.append(buf, detail::AppendRune(buf, detail::SimpleLower(c)));
     }
   }
   return out;

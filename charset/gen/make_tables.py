@@ -430,6 +430,21 @@ def letter_ranges():
     return out
 
 
+def lower_pairs():
+    """Letters outside ASCII whose simple lower-case form is another character."""
+    out = []
+    for c in range(0x80, 0x110000):
+        ch = chr(c)
+        if unicodedata.category(ch)[0] != 'L':
+            continue
+        low = ch.lower()
+        if c == 0x130:
+            low = 'i'  # the full mapping adds a combining dot; the simple one is "i"
+        if len(low) == 1 and low != ch:
+            out.append((c, ord(low)))
+    return out
+
+
 def main():
     sets = read_sets()
     check(len(sets) == 134, f'{len(sets)} sets, want 134')
@@ -496,9 +511,13 @@ def main():
 
     # letters.inc
     lr = letter_ranges()
+    lp = lower_pairs()
     write('letters.inc', f'// Letters and decimal digits above U+007F (Unicode {unicodedata.unidata_version}), as closed ranges.\n'
           f'inline constexpr LetterRange kLetterRanges[{len(lr)}] = {{\n' +
-          c_array([f'{{0x{a:X}, 0x{b:X}}}' for a, b in lr], 8, '{}') + '\n};\n')
+          c_array([f'{{0x{a:X}, 0x{b:X}}}' for a, b in lr], 8, '{}') + '\n};\n'
+          '// Letters above U+007F and their simple lower-case forms, by code point.\n'
+          f'inline constexpr LowerPair kLowerPairs[{len(lp)}] = {{\n' +
+          c_array([f'{{0x{a:X}, 0x{b:X}}}' for a, b in lp], 8, '{}') + '\n};\n')
     print('tables written to', DATA)
 
 
