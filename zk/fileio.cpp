@@ -105,7 +105,7 @@ Error BufferedWriter::Write(std::string_view data) {
     }
   }
   if (err_) return err_;
-  memcpy(buf_ + n_, data.data(), data.size());
+  if (!data.empty()) memcpy(buf_ + n_, data.data(), data.size());
   n_ += data.size();
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include "zk/errtext.h"
 #include "zk/gocore.h"
 
 namespace zerl::zk {
@@ -83,5 +84,12 @@ Error ExitError(int status) {
   e.text = WaitStatusText(status);
   return e;
 }
+
+Error ErrorStringToError(std::string_view s) {
+  if (!IsErrorString(s)) return {};
+  return NewError(std::string(s.substr(kErrPrefix.size())));
+}
+
+std::string ErrToStr(const Error& e) { return e ? GenerateErrorString(e.text) : std::string(); }
 
 }  // namespace zerl::zk

@@ -45,4 +45,11 @@ inline constexpr const char* kErrDot = "cannot run executable found relative to 
 std::string WaitStatusText(int status);
 Error ExitError(int status);
 
+// Error values and error texts ("QZERROR:" + message).
+// For an error text, an error whose text is the message; no error for any other text.
+Error ErrorStringToError(std::string_view s);
+// "QZERROR:" + the error's text; "" for no error.
+std::string ErrToStr(const Error& e);
+inline std::string ErrorToString(const Error& e) { return ErrToStr(e); }
+
 }  // namespace zerl::zk

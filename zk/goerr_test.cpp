@@ -35,5 +35,16 @@ TEST(ZkGoErr, Texts) {
   EXPECT_EQ(WaitStatusText(SIGSEGV | 0x80), "signal: segmentation fault (core dumped)");
 }
 
+TEST(ZkGoErr, ErrorTexts) {
+  Error bare = ErrorStringToError("QZERROR:");
+  EXPECT_TRUE(bare);
+  EXPECT_EQ(bare.text, "");
+  EXPECT_EQ(ErrorStringToError("QZERROR:x").text, "x");
+  for (const char* plain : {"", "QZERROR", "qzerror:x", " QZERROR:x"}) EXPECT_FALSE(ErrorStringToError(plain)) << plain;
+  EXPECT_EQ(ErrToStr(PathError("open", "/p", EACCES)), "QZERROR:open /p: permission denied");
+  EXPECT_EQ(ErrToStr(NoError()), "");
+  EXPECT_EQ(ErrorToString(NewError("")), "QZERROR:");
+}
+
 }  // namespace
 }  // namespace zerl::zk
