@@ -7,7 +7,7 @@ PKGS=(
   libgmp-dev libgc-dev libre2-dev libssl-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev
   golang-1.19-src
-  openssl
+  openssl tzdata
 )
 missing=()
 for p in "${PKGS[@]}"; do
