@@ -258,7 +258,9 @@ void Parser::parse_script() {
 }
 
 // At `func` on the top level of a script: a function or method declaration, or a function
-// literal that starts a statement? A method's receiver list is followed by its name and `(`.
+// literal that starts a statement? A method's receiver list holds only names, `*`, `.`, `,` and
+// brackets, and is followed by the method's name and `(`. (Stopping at any other token keeps the
+// look-ahead linear over the whole text.)
 bool Parser::script_func_is_decl() {
   auto saved = sc_.save();
   sc_.set_quiet(true);
@@ -267,12 +269,14 @@ bool Parser::script_func_is_decl() {
   if (tok() == Tok::Ident) {
     decl = true;
   } else if (tok() == Tok::LParen) {
+    static const TokSet receiver_toks = {Tok::Ident, Tok::Mul, Tok::Period, Tok::Comma,
+                                         Tok::LBrack, Tok::RBrack, Tok::LParen, Tok::RParen};
     int depth = 0;
     do {
       if (tok() == Tok::LParen) depth++;
       if (tok() == Tok::RParen) depth--;
       next();
-    } while (depth > 0 && tok() != Tok::EOF_);
+    } while (depth > 0 && receiver_toks.has(tok()));
     if (depth == 0 && tok() == Tok::Ident) {
       next();
       decl = tok() == Tok::LParen || tok() == Tok::LBrack;
