@@ -1,5 +1,5 @@
-// The parser's internals, shared by parser.cpp (files, declarations, errors),
-// parse_expr.cpp (expressions and types) and parse_stmt.cpp (statements).
+// The parser's internals, shared by parser.cpp (files, declarations, errors), parse_expr.cpp
+// (expressions), parse_type.cpp (types, fields, parameters) and parse_stmt.cpp (statements).
 #pragma once
 
 #include <string>
@@ -92,7 +92,7 @@ class Parser {
   BlockStmt* func_body();
   bool script_func_is_decl();
 
-  // ---- expressions and types (parse_expr.cpp)
+  // ---- expressions (parse_expr.cpp)
   Expr* expr();
   Expr* binary_expr(Expr* x, int prec);
   Expr* unary_expr();
@@ -108,6 +108,7 @@ class Parser {
   Expr* qualified_name(Ident* name);
   BasicLit* literal_or_nil();
 
+  // ---- types (parse_type.cpp)
   Expr* type();
   Expr* type_or_nil();
   Expr* type_instance(Expr* type);
