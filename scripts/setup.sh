@@ -8,6 +8,7 @@ PKGS=(
   clang libclang-rt-14-dev
   golang-1.19-src
   openssl tzdata
+  libsqlite3-dev libmariadb-dev mariadb-server freetds-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
