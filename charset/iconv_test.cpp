@@ -104,7 +104,8 @@ const SetCheck kChecks[] = {
     {"windows-1256", "CP1256", "", 0, 0, 0, 0, ""},
     {"windows-1257", "CP1257", "", 0, 0, 0, 0, ""},
     {"windows-1258", "CP1258", "", 0, 3, 180, 0,
-     "glibc writes precomposed Vietnamese letters as a letter and a tone mark, and three more by decomposition."},
+     "glibc writes precomposed Vietnamese letters as a letter and a tone mark, and three characters (the tone-mark "
+     "variants U+0340 and U+0341 among them) as their canonical equivalents."},
     {"windows-874", "CP874", "", 0, 0, 0, 0, ""},
     {"IBM037", "IBM037", "", 0, 0, 0, 0, ""},
     {"ibm-273_P100-1995", "IBM273", "", 0, 0, 0, 0, ""},
@@ -149,8 +150,8 @@ const SetCheck kChecks[] = {
     {"IBM866", "IBM866", "", 0, 0, 0, 0, ""},
     {"ibm-868_P100-1995", "IBM868",
      "1A 1C 7F-89 8D-8E 90-91 93-96 98-9A 9C 9E-A0 A2 A4-AB AD B0-B6 B8-D0 D2 D6 D8-E4 E6 E8-E9 EB-FB", 0, 0, 0,
-     0, PC_CONTROLS "glibc's IBM868 is an older edition: ASCII digits' Arabic-Indic forms U+0660.., base letters, box drawing "
-        "one byte further."},
+     0, PC_CONTROLS "glibc's IBM868 is an older edition: digits U+0660.. where the IBM table has U+06F0.., base letters "
+        "where it has presentation forms, and the box drawing one byte further."},
     {"ibm-869_P100-1995", "IBM869", "1A 1C 7F 88 EF", 0, 0, 0, 0,
      PC_CONTROLS "88 and EF are GREEK ANO TELEIA and ACUTE ACCENT in the IBM table, MIDDLE DOT and GREEK TONOS in glibc."},
     {"ibm-870_P100-1995", "IBM870", "B0", 0, 0, 0, 0, "B0 is DOT ABOVE in the IBM table, MIDDLE DOT in glibc."},
@@ -206,14 +207,15 @@ const SetCheck kChecks[] = {
     {"ibm-4517_P100-2005", "IBM4517", "", 0, 122, 0, 0, ARABIC_FORMS},
     {"ibm-4899_P100-1998", "IBM4899", "", 0, 0, 0, 0, ""},
     {"ibm-4909_P100-1999", "IBM4909", "", 0, 2, 0, 0, "glibc writes U+00B7 and U+03D5 one way."},
-    {"ibm-4971_P100-1999", "IBM4971", "", 0, 2, 0, 0, "glibc writes two Greek best fits one way."},
+    {"ibm-4971_P100-1999", "IBM4971", "", 0, 2, 0, 0, "glibc writes U+00B7 and U+03D5 one way, as the bytes of U+0387 and U+03C6."},
     {"ibm-12712_P100-1998", "IBM12712", "", 0, 0, 0, 0, ""},
     {"ibm-16804_X110-1999", "IBM16804", "", 0, 93, 0, 0, ARABIC_FORMS},
     {"KOI8-R", "KOI8-R", "", 0, 0, 0, 0, ""},
     {"KOI8-U", "KOI8-U", "", 0, 0, 0, 0, ""},
     {"ibm-1051_P100-1995", "HP-ROMAN8", "A0 A9 AF-B0 B3 F3 F6", 0, 0, 0, 0,
-     "the IBM table of HP Roman-8 leaves A0 empty and repeats U+0060, U+00A3 and U+002D at A9, AF and F6; glibc has "
-     "U+00A0, U+02CB, U+20A4 and U+2014 there, and U+203E/U+02DA/U+03BC where glibc has U+00AF/U+00B0/U+00B5."},
+     "The IBM table of HP Roman-8 leaves A0 empty and repeats U+0060, U+00A3 and U+002D at A9, AF and F6, where "
+     "glibc has U+00A0, U+02CB, U+20A4 and U+2014; at B0, B3 and F3 it has U+203E, U+02DA and U+03BC, glibc "
+     "U+00AF, U+00B0 and U+00B5."},
     {"ebcdic-xml-us", "IBM037", "15 9F", 0, 0, 0, 0,
      "the XML table reads 15 as LINE FEED and 9F as the euro; IBM037 has NEL and U+00A4."},
     {"US-ASCII", "ANSI_X3.4-1968", "", 0, 0, 0, 0, ""},
