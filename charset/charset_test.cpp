@@ -307,6 +307,7 @@ TEST(RoundTrip, EveryMappedCharacter) {
     if (name == "UTF-16") continue;  // UTF-16BE with a mark, tested apart
     char32_t limit = name.starts_with("UTF") || name.starts_with("GB") ? 0x110000 : 0x10000;
     size_t mapped = 0;
+    std::string text;  // every character that maps both ways, as one text
     for (char32_t c = 0; c < limit; c++) {
       if (c >= 0xD800 && c <= 0xDFFF) continue;
       uint8_t room[8];
@@ -320,7 +321,9 @@ TEST(RoundTrip, EveryMappedCharacter) {
       }
       ASSERT_TRUE(d.status == Status::Success && d.rune == c && d.size == r.size)
           << name << " U+" << std::hex << uint32_t(c) << " -> " << ToHex(std::string((char*)room, r.size));
+      text += Utf8(c);
     }
+    EXPECT_TRUE(Dec(name).ConvertString(e.ConvertString(text)) == text) << name << ": whole-text round trip";
     if (want.count(name)) {
       EXPECT_EQ(mapped, want[name]) << name;
     }
