@@ -1,0 +1,208 @@
+// Per-function code generation: emission, the frame's slots, variables, prologue and epilogue.
+#include <cstring>
+
+#include "interp/compile/internal.h"
+
+namespace zerl::compile {
+
+namespace {
+int64_t align_up(int64_t x, int64_t a) { return (x + a - 1) / a * a; }
+}  // namespace
+
+FuncGen::FuncGen(Program& p, vm::Func* out, FuncGen* o) : P(p), F(out), outer(o) {
+  line = out->line;
+  top = max_top = out->frame_size;
+}
+
+Instr& FuncGen::emit(Op op, int32_t a, int32_t b, int32_t c) {
+  Instr in;
+  in.op = op;
+  in.a = a;
+  in.b = b;
+  in.c = c;
+  F->code.push_back(in);
+  F->lines.push_back(line);
+  return F->code.back();
+}
+
+Instr& FuncGen::emitp(Op op, int32_t a, int32_t b, int32_t c, const void* p) {
+  Instr& in = emit(op, a, b, c);
+  in.x.p = p;
+  return in;
+}
+
+void FuncGen::patch_to(int at, int target) {
+  Instr& in = F->code[size_t(at)];
+  int32_t rel = target - at;
+  switch (in.op) {
+    case Op::Jmp: in.a = rel; break;
+    case Op::JmpIf: case Op::JmpIfNot: in.b = rel; break;
+    case Op::MapIterNext: in.d = rel; break;
+    default: in.c = rel; break;  // fused compare-and-branch
+  }
+}
+
+int32_t FuncGen::alloc(int64_t size, int64_t align) {
+  if (align < 1) align = 1;
+  if (align > 8) align = 8;
+  int64_t off = align_up(top, align);
+  top = int32_t(off + size);
+  if (top > max_top) max_top = top;
+  return int32_t(off);
+}
+
+int32_t FuncGen::alloc_keep(int64_t size, int64_t align) {
+  int32_t off = alloc(size, align);
+  floor = top;
+  return off;
+}
+
+void FuncGen::move(int32_t dst, int32_t src, int64_t size) {
+  if (dst == src || size == 0) return;
+  switch (size) {
+    case 1: emit(Op::Mov1, dst, src); return;
+    case 2: emit(Op::Mov2, dst, src); return;
+    case 4: emit(Op::Mov4, dst, src); return;
+    case 8: emit(Op::Mov8, dst, src); return;
+    case 16: emit(Op::Mov16, dst, src); return;
+    case 24: emit(Op::Mov24, dst, src); return;
+    default: emit(Op::MovN, dst, src, int32_t(size)); return;
+  }
+}
+
+void FuncGen::zero(int32_t dst, int64_t size) {
+  if (size == 8) {
+    emit(Op::Const8, dst).x.i = 0;
+  } else if (size > 0) {
+    emit(Op::Zero, dst, 0, int32_t(size));
+  }
+}
+
+bool FuncGen::visible(T::Var* v) {
+  if (vars.count(v)) return true;
+  return outer && outer->visible(v);
+}
+
+VarLoc* FuncGen::lookup(T::Var* v) {
+  auto it = vars.find(v);
+  if (it != vars.end()) return &it->second;
+  if (!outer || !outer->visible(v)) return nullptr;
+  size_t idx = 0;
+  while (idx < captures.size() && captures[idx] != v) idx++;
+  if (idx == captures.size()) captures.push_back(v);
+  int32_t slot = alloc(8);
+  emit(Op::LoadCapture, slot, int32_t(idx));
+  scratch_loc = VarLoc{slot, true};
+  return &scratch_loc;
+}
+
+VarLoc FuncGen::declare(T::Var* v) {
+  bool boxed = v->captured || v->addr_taken;
+  VarLoc loc;
+  if (boxed) {
+    loc = VarLoc{alloc_keep(8), true};
+    Instr& in = emit(Op::New, loc.off, 0, P.rtype(v->type)->has_pointers ? 1 : 0);
+    in.x.i = std::max<int64_t>(v->type->size(), 1);
+  } else {
+    loc = VarLoc{alloc_keep(v->type->size(), v->type->align()), false};
+  }
+  vars[v] = loc;
+  return loc;
+}
+
+void FuncGen::declare_zero(T::Var* v) {
+  VarLoc loc = declare(v);
+  if (!loc.boxed) zero(loc.off, v->type->size());
+}
+
+void FuncGen::body(T::Signature* s, T::Var* recv, FieldList*, FieldList*, BlockStmt* b, bool value_recv_ptr_entry) {
+  sig = s;
+  L = sig_layout(s, recv ? recv->type : nullptr);
+  if (value_recv_ptr_entry) {
+    // entry 0: the receiver slot holds a pointer to the receiver; copy the value in
+    emit(Op::Load, L.recv_off, L.recv_off, int32_t(recv->type->size())).x.i = 0;
+    F->entry = 1;
+  }
+  top = max_top = L.args_end;
+  floor = top;
+  prologue(recv);
+  block(b->list);
+  set_line(nullptr);
+  if (b->rbrace.line) line = b->rbrace.line;
+  epilogue();
+}
+
+void FuncGen::prologue(T::Var* recv) {
+  auto bind = [&](T::Var* v, int32_t off) {
+    if (!v || v->name.empty() || v->name == "_") return;
+    if (v->captured || v->addr_taken) {
+      int32_t cell = alloc_keep(8);
+      Instr& in = emit(Op::New, cell, 0, P.rtype(v->type)->has_pointers ? 1 : 0);
+      in.x.i = std::max<int64_t>(v->type->size(), 1);
+      if (v->type->size()) emit(Op::Store, cell, off, int32_t(v->type->size())).x.i = 0;
+      vars[v] = VarLoc{cell, true};
+    } else {
+      vars[v] = VarLoc{off, false};
+    }
+  };
+  if (recv) bind(recv, L.recv_off);
+  for (size_t i = 0; i < sig->params->vars.size(); i++) bind(sig->params->vars[i], L.params_off + L.param_offs[i]);
+  // Results start at their zero values (a recovered panic returns them as they are).
+  if (L.results_size) zero(0, L.results_size);
+  for (size_t i = 0; i < sig->results->vars.size(); i++) {
+    T::Var* v = sig->results->vars[i];
+    result_locs.push_back(VarLoc{L.res_offs[i], false});
+    if (!v->name.empty() && v->name != "_") {
+      if (v->captured || v->addr_taken) {
+        int32_t cell = alloc_keep(8);
+        Instr& in = emit(Op::New, cell, 0, P.rtype(v->type)->has_pointers ? 1 : 0);
+        in.x.i = std::max<int64_t>(v->type->size(), 1);
+        vars[v] = VarLoc{cell, true};
+        result_locs.back() = VarLoc{cell, true};
+      } else {
+        vars[v] = VarLoc{L.res_offs[i], false};
+      }
+    }
+  }
+}
+
+void FuncGen::epilogue() {
+  int ep = pc();
+  for (int j : returns) patch_to(j, ep);
+  if (F->has_defer) {
+    F->epilogue = pc();
+    emit(Op::RunDefers);
+  } else {
+    F->epilogue = pc();
+  }
+  for (size_t i = 0; i < result_locs.size(); i++) {
+    if (result_locs[i].boxed) {
+      T::Type* t = sig->results->vars[i]->type;
+      emit(Op::Load, L.res_offs[i], result_locs[i].off, int32_t(t->size())).x.i = 0;
+    }
+  }
+  emit(Op::Ret);
+  for (auto& [at, ls] : gotos) {
+    auto it = label_pc.find(ls);
+    if (it != label_pc.end()) patch_to(at, it->second);
+  }
+  F->frame_size = std::max(F->frame_size, int32_t(align_up(max_top, 16)));
+  F->finish();
+}
+
+void FuncGen::begin_plain() {
+  top = max_top = 0;
+  floor = 0;
+}
+
+void FuncGen::end_plain() {
+  emit(Op::Ret);
+  F->frame_size = std::max(F->frame_size, int32_t(align_up(max_top, 16)));
+  F->finish();
+}
+
+void FuncGen::unsupported(Node* n, const std::string& what) {
+  throw CompileError{pos_str(P, n) + ": " + what + " is not supported yet"};
+}
+
+}  // namespace zerl::compile

@@ -1,0 +1,386 @@
+// Program-wide tables: functions, package variables, literals, method entries and wrappers.
+#include <gc/gc.h>
+
+#include <cstring>
+
+#include "interp/compile/internal.h"
+#include "interp/runtime/call.h"
+#include "interp/runtime/iface.h"
+#include "interp/runtime/panic.h"
+#include "interp/vm/native.h"
+
+namespace zerl::compile {
+
+namespace {
+int64_t align_up(int64_t x, int64_t a) { return (x + a - 1) / a * a; }
+}  // namespace
+
+SigLayout sig_layout(T::Signature* sig, T::Type* recv) {
+  SigLayout L;
+  int64_t off = 0;
+  for (auto* v : sig->results->vars) {
+    off = align_up(off, v->type->align());
+    L.res_offs.push_back(int32_t(off));
+    off += v->type->size();
+  }
+  L.results_size = int32_t(align_up(off, 8));
+  L.params_off = L.results_size;
+  off = 0;
+  int64_t maxa = 1;
+  for (auto* v : sig->params->vars) {
+    off = align_up(off, v->type->align());
+    L.param_offs.push_back(int32_t(off));
+    off += v->type->size();
+    maxa = std::max(maxa, v->type->align());
+  }
+  L.params_size = int32_t(align_up(off, maxa));
+  int64_t end = align_up(L.params_off + L.params_size, 8);
+  if (recv) {
+    L.recv_off = int32_t(end);
+    L.recv_size = int32_t(std::max<int64_t>(8, recv->size()));
+    end = align_up(end + L.recv_size, 8);
+  }
+  L.args_end = int32_t(end);
+  return L;
+}
+
+VK vk_of(T::Type* t) {
+  T::Type* u = t->underlying();
+  switch (u->kind) {
+    case T::TypeKind::Basic:
+      switch (static_cast<T::Basic*>(u)->bkind) {
+        case T::BasicKind::Bool: case T::BasicKind::UntypedBool: return VK::Bool;
+        case T::BasicKind::Int8: return VK::I8;
+        case T::BasicKind::Int16: return VK::I16;
+        case T::BasicKind::Int32: case T::BasicKind::UntypedRune: return VK::I32;
+        case T::BasicKind::Int: case T::BasicKind::Int64: case T::BasicKind::UntypedInt: return VK::I64;
+        case T::BasicKind::Uint8: return VK::U8;
+        case T::BasicKind::Uint16: return VK::U16;
+        case T::BasicKind::Uint32: return VK::U32;
+        case T::BasicKind::Uint: case T::BasicKind::Uint64: case T::BasicKind::Uintptr: return VK::U64;
+        case T::BasicKind::Float32: return VK::F32;
+        case T::BasicKind::Float64: case T::BasicKind::UntypedFloat: return VK::F64;
+        case T::BasicKind::Complex64: return VK::C64;
+        case T::BasicKind::Complex128: case T::BasicKind::UntypedComplex: return VK::C128;
+        case T::BasicKind::String: case T::BasicKind::UntypedString: return VK::Str;
+        default: return VK::Word;  // unsafe.Pointer, untyped nil
+      }
+    case T::TypeKind::Pointer: case T::TypeKind::Map: case T::TypeKind::Chan: case T::TypeKind::Signature:
+      return VK::Word;
+    case T::TypeKind::Slice: return VK::Slice;
+    case T::TypeKind::Interface:
+      return static_cast<T::Interface*>(u)->is_empty() ? VK::Eface : VK::Iface;
+    default: return VK::Agg;
+  }
+}
+
+std::string Program::func_name(T::Func* f) {
+  std::string pkg = f->pkg ? f->pkg->path : "main";
+  auto* sig = f->sig();
+  if (sig && sig->recv) {
+    T::Type* rt = sig->recv->type;
+    bool ptr = false;
+    if (auto* p = rt->as<T::Pointer>()) {
+      rt = p->elem;
+      ptr = true;
+    }
+    std::string tn = rt->as<T::Named>() ? rt->as<T::Named>()->obj->name : rt->str();
+    return ptr ? pkg + ".(*" + tn + ")." + f->name : pkg + "." + tn + "." + f->name;
+  }
+  return pkg + "." + f->name;
+}
+
+vm::Func* Program::new_func(std::string name, std::string file_) {
+  funcs.push_back(std::make_unique<vm::Func>());
+  vm::Func* f = funcs.back().get();
+  f->name = std::move(name);
+  f->file = std::move(file_);
+  return f;
+}
+
+namespace {
+void apply_layout(vm::Func* f, const SigLayout& L) {
+  f->results_size = L.results_size;
+  f->params_off = L.params_off;
+  f->params_size = L.params_size;
+  f->recv_off = L.recv_off;
+  f->recv_size = L.recv_size;
+  f->frame_size = L.args_end;
+}
+
+void native_missing(const void*, void*) { rt::panic_plain("zerl: function without body has no native binding"); }
+}  // namespace
+
+vm::Func* Program::func_of(T::Func* f) {
+  auto it = func_map.find(f);
+  if (it != func_map.end()) return it->second;
+  auto* sig = f->sig();
+  T::Type* recv = sig->recv ? sig->recv->type : nullptr;
+  std::string fname = file;
+  if (f->decl && f->pkg && f->pkg->path != "main") fname = f->pkg->path;
+  vm::Func* out = new_func(func_name(f), fname);
+  if (f->pos.line) out->line = f->pos.line;
+  apply_layout(out, sig_layout(sig, recv));
+  if (recv && !f->ptr_recv) out->recv_size = int32_t(recv->size());
+  func_map[f] = out;
+  if (f->decl && f->decl->body) {
+    jobs.push_back({out, f});
+  } else {
+    out->kind = vm::FuncKind::Native;
+    std::string path = f->pkg ? f->pkg->path : "main";
+    std::string key = f->name;
+    if (recv) {
+      T::Type* r = recv;
+      bool ptr = false;
+      if (auto* p = r->as<T::Pointer>()) r = p->elem, ptr = true;
+      std::string tn = r->as<T::Named>() ? r->as<T::Named>()->obj->name : r->str();
+      key = (ptr ? "(*" + tn + ")." : tn + ".") + f->name;
+    }
+    out->native = vm::find_native(path, key);
+    if (!out->native) {
+      errors.push_back(path + "." + key + ": function has no body and no native binding");
+      out->native = native_missing;
+    }
+    out->finish();
+  }
+  return out;
+}
+
+vm::Func* Program::ptr_entry_of(T::Func* f) {
+  vm::Func* main = func_of(f);
+  if (f->ptr_recv) return main;
+  if (main->kind == vm::FuncKind::Native) return main;
+  auto it = ptr_map.find(f);
+  if (it != ptr_map.end()) return it->second;
+  vm::Func* p = new_func(main->name, main->file);
+  p->line = main->line;
+  p->results_size = main->results_size;
+  p->params_off = main->params_off;
+  p->params_size = main->params_size;
+  p->recv_off = main->recv_off;
+  p->recv_size = 8;
+  p->body = main;
+  p->entry = 0;
+  main->ptr_entry = p;
+  ptr_map[f] = p;
+  return p;
+}
+
+void* Program::global(T::Var* v) {
+  auto it = globals.find(v);
+  if (it != globals.end()) return it->second;
+  if (v->host) return globals[v] = v->host;
+  size_t n = size_t(std::max<int64_t>(v->type->size(), 1));
+  void* p = GC_MALLOC_UNCOLLECTABLE(n);
+  std::memset(p, 0, n);
+  return globals[v] = p;
+}
+
+const rt::Itab* Program::itab(T::Type* iface, T::Type* concrete) {
+  std::string missing;
+  const rt::Itab* t = rt::itab_of(rtype(iface), rtype(concrete), &missing);
+  if (!t) errors.push_back("internal error: " + concrete->str() + " does not implement " + iface->str() + " (" + missing + ")");
+  return t;
+}
+
+const void* Program::string_literal(const std::string& s) {
+  auto it = literals.find(s);
+  if (it != literals.end()) return it->second;
+  const std::string& bytes = literal_bytes.emplace_back(s);
+  auto* gs = new rt::GoString{reinterpret_cast<const uint8_t*>(bytes.data()), int64_t(bytes.size())};
+  if (bytes.empty()) gs->ptr = nullptr;
+  literals[s] = gs;
+  return gs;
+}
+
+void Program::compile_pending() {
+  while (!jobs.empty()) {
+    Job j = jobs.front();
+    jobs.pop_front();
+    FuncGen g(*this, j.out, nullptr);
+    auto* d = j.obj->decl;
+    auto* sig = j.obj->sig();
+    bool value_recv = sig->recv && !j.obj->ptr_recv;
+    g.body(sig, sig->recv, d->ftype->params, d->ftype->results, d->body, value_recv);
+    if (j.out->ptr_entry) j.out->ptr_entry->finish();
+  }
+}
+
+// ---- method entries (for itabs) and wrappers ----
+
+void* Program::method_entry(const rt::RType* t, const rt::RMethod* m) {
+  auto key = std::make_pair(t, m);
+  auto it = entry_map.find(key);
+  if (it != entry_map.end()) return it->second;
+  vm::Func* entry = nullptr;
+  if (m->native) {
+    auto* sigt = m->type->type->underlying()->as<T::Signature>();
+    SigLayout L = sig_layout(sigt, types::universe_any());
+    entry = new_func(t->str + "." + m->name, "");
+    apply_layout(entry, L);
+    entry->recv_size = 8;
+    entry->kind = vm::FuncKind::NativeMethod;
+    entry->native_method = m->native;
+    entry->finish();
+  } else if (m->path.empty() && !m->via_interface) {
+    if (m->ptr_recv)
+      entry = func_of(m->obj);
+    else if (t->is_direct() && t->kind != rt::Kind::Pointer)
+      entry = func_of(m->obj);
+    else if (t->kind == rt::Kind::Pointer && t->elem && t->elem->is_direct())
+      entry = nullptr;  // *M for a pointer-shaped M: handled as promoted below
+    else
+      entry = ptr_entry_of(m->obj);
+  }
+  if (!entry) {
+    // A wrapper: from the receiver word (a pointer to the outer value) along the embedded path.
+    auto* sigt = m->obj->sig();
+    SigLayout L = sig_layout(sigt, types::universe_any());
+    vm::Func* w = new_func(t->str + "." + m->name, "<autogenerated>");
+    apply_layout(w, L);
+    w->recv_size = 8;
+    FuncGen g(*this, w, nullptr);
+    g.top = g.max_top = L.args_end;
+    int32_t p = L.recv_off;
+    T::Type* cur = t->type;
+    if (auto* pt = cur->underlying()->as<T::Pointer>()) cur = pt->elem;
+    // cur: the struct type the word points to.
+    for (size_t i = 0; i < m->path.size(); i++) {
+      auto* st = cur->underlying()->as<T::Struct>();
+      T::Var* fld = st->fields[size_t(m->path[i])];
+      int64_t off = st->offsets()[size_t(m->path[i])];
+      int32_t np = g.alloc(8);
+      if (auto* fp = fld->type->underlying()->as<T::Pointer>(); fp && !fld->type->as<T::Named>()) {
+        g.emit(Op::Load8, np, p).x.i = off;
+        cur = fp->elem;
+      } else {
+        g.emit(Op::AddrOff, np, p).x.i = off;
+        cur = fld->type;
+      }
+      p = np;
+    }
+    if (m->via_interface) {
+      // p points to an interface value: call its method dynamically.
+      auto* iface = cur->underlying()->as<T::Interface>();
+      int idx = 0;
+      auto& all = iface->all_methods();
+      for (size_t i = 0; i < all.size(); i++)
+        if (all[i] == m->obj) idx = int(i);
+      int32_t iv = g.alloc(16);
+      g.emit(Op::Load, iv, p, 16).x.i = 0;
+      int32_t cb = int32_t(align_up(g.top, 16));
+      g.top = cb + L.args_end;
+      g.max_top = std::max(g.max_top, g.top);
+      g.move(cb + L.params_off, L.params_off, L.params_size);
+      g.emit(Op::CallIface, cb, iv, idx);
+      g.move(0, cb, L.results_size);
+      g.emit(Op::Ret);
+    } else {
+      // p points to the declaring type's value (or holds the *T for an embedded pointer).
+      vm::Func* target;
+      if (m->obj->ptr_recv) {
+        target = func_of(m->obj);
+      } else if (cur->underlying()->kind == T::TypeKind::Pointer || vk_of(cur) == VK::Word) {
+        int32_t np = g.alloc(8);
+        g.emit(Op::Load8, np, p).x.i = 0;
+        p = np;
+        target = func_of(m->obj);
+      } else {
+        target = ptr_entry_of(m->obj);
+      }
+      g.move(L.recv_off, p, 8);
+      g.emitp(Op::TailCall, 0, 0, 0, target);
+    }
+    w->frame_size = std::max(w->frame_size, g.max_top);
+    w->finish();
+    entry = w;
+  }
+  entry_map[key] = entry;
+  return entry;
+}
+
+// The function behind a method expression T.m / (*T).m / I.m: receiver first, then the params.
+vm::Func* Program::method_expr(T::Type* recv, T::Func* m) {
+  auto key = std::make_pair(recv, m);
+  auto it = mexpr_map.find(key);
+  if (it != mexpr_map.end()) return it->second;
+  auto* msig = m->sig();
+  // The expression's signature: (recv, params...) results.
+  auto* esig = new T::Signature;
+  auto* params = new T::Tuple;
+  auto* rv = new T::Var("recv");
+  rv->type = recv;
+  params->vars.push_back(rv);
+  for (auto* v : msig->params->vars) params->vars.push_back(v);
+  esig->params = params;
+  esig->results = msig->results;
+  esig->variadic = msig->variadic;
+  SigLayout E = sig_layout(esig, nullptr);
+  vm::Func* w = new_func(func_name(m) + "-fm", "<autogenerated>");
+  apply_layout(w, E);
+  FuncGen g(*this, w, nullptr);
+  g.top = g.max_top = E.args_end;
+  int32_t cb = int32_t(align_up(g.top, 16));
+  bool iface = recv->underlying()->kind == T::TypeKind::Interface;
+  SigLayout M = sig_layout(msig, iface ? types::universe_any() : (msig->recv ? msig->recv->type : recv));
+  g.top = cb + M.args_end;
+  g.max_top = std::max(g.max_top, g.top);
+  for (size_t i = 0; i < msig->params->vars.size(); i++)
+    g.move(cb + M.params_off + M.param_offs[i], E.params_off + E.param_offs[i + 1], msig->params->vars[i]->type->size());
+  int32_t r = E.params_off + E.param_offs[0];
+  if (iface) {
+    auto* it2 = recv->underlying()->as<T::Interface>();
+    int idx = 0;
+    auto& all = it2->all_methods();
+    for (size_t i = 0; i < all.size(); i++)
+      if (all[i] == m || all[i]->id() == m->id()) idx = int(i);
+    g.emit(Op::CallIface, cb, r, idx);
+  } else {
+    bool recv_ptr = recv->underlying()->kind == T::TypeKind::Pointer && !recv->as<T::Named>();
+    vm::Func* target;
+    if (m->ptr_recv) {
+      target = func_of(m);
+      g.move(cb + M.recv_off, r, 8);
+    } else if (recv_ptr) {
+      target = ptr_entry_of(m);
+      g.move(cb + M.recv_off, r, 8);
+    } else {
+      target = func_of(m);
+      g.move(cb + M.recv_off, r, recv->size());
+    }
+    g.emitp(Op::Call, cb, 0, 0, target);
+  }
+  g.move(0, cb, M.results_size);
+  g.emit(Op::Ret);
+  w->frame_size = std::max(w->frame_size, g.max_top);
+  w->finish();
+  mexpr_map[key] = w;
+  return w;
+}
+
+// ---- Compiler ----
+
+namespace {
+Program* g_hook_program = nullptr;
+
+void* method_hook(const rt::RType* t, const rt::RMethod* m) {
+  return g_hook_program ? g_hook_program->method_entry(t, m) : nullptr;
+}
+}  // namespace
+
+Compiler::Compiler() : prog_(std::make_unique<Program>(this)) {
+  g_hook_program = prog_.get();
+  rt::set_method_hook(&method_hook);
+}
+
+Compiler::~Compiler() {
+  if (g_hook_program == prog_.get()) g_hook_program = nullptr;
+}
+
+vm::Func* Compiler::function(types::Func* f) { return prog_->func_of(f); }
+
+std::string pos_str(Program& P, Node* n) {
+  return P.file + ":" + std::to_string(n->pos.line) + ":" + std::to_string(n->pos.col);
+}
+
+}  // namespace zerl::compile

@@ -1,0 +1,62 @@
+// The engine's public API: an Interpreter evaluates Go source text.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interp/runtime/value.h"
+
+namespace zerl {
+
+// Supplies the Go source of importable packages (the embedded standard library is one).
+class PackageProvider {
+ public:
+  virtual ~PackageProvider() = default;
+  // The source text of package `path` (one file), or false when this provider has none.
+  virtual bool source(std::string_view path, std::string* text) = 0;
+};
+
+// The standard library packages embedded in the binary.
+std::shared_ptr<PackageProvider> embedded_stdlib();
+
+struct EvalResult {
+  bool ok = true;
+  // A syntax, type or compile error ("file:line:col: message" lines), or a panic's text.
+  std::string error;
+  bool panicked = false;
+  std::string panic_text;  // "panic: ...\n" lines, with " [recovered]" chains
+  std::string stack;       // "goroutine 1 [running]:\n..." with file:line of each frame
+  bool exited = false;     // os.Exit was called
+  int exit_code = 0;
+  // Script text ending in an expression statement: its value and its %v text.
+  bool has_value = false;
+  rt::GoEface value{};
+  std::string value_text;
+};
+
+class Interpreter {
+ public:
+  struct Options {
+    std::vector<std::string> args;  // os.Args
+  };
+  Interpreter();
+  explicit Interpreter(Options opts);
+  ~Interpreter();
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  // Registers a package provider (searched after those registered before it).
+  void use(std::shared_ptr<PackageProvider> provider);
+
+  // Evaluates a whole file (with a package clause: its main() runs) or script text (evaluated in
+  // the interpreter's top scope; what it declares stays visible to later calls).
+  EvalResult eval(std::string_view text, std::string_view filename = "main.go");
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zerl

@@ -1,0 +1,99 @@
+// The bytecode machine: one Thread runs Go frames on its own stack, without C++ recursion for
+// Go-to-Go calls. C++ code calls Go through Thread::call (a nested run of the loop).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interp/runtime/value.h"
+#include "interp/vm/func.h"
+
+namespace zerl::vm {
+
+// A Go panic in flight.
+struct Panic {
+  rt::GoEface value;
+  Panic* link = nullptr;  // the panic this one interrupted
+  bool recovered = false;
+  bool aborted = false;
+};
+
+// A deferred call: a func value and a copy of its frame's argument area.
+struct DeferRec {
+  DeferRec* next;
+  void* closure;
+  int64_t size;
+  alignas(8) uint8_t args[];
+};
+
+struct Frame {
+  Func* fn;
+  const Instr* pc;    // while a callee runs: where this frame resumes
+  uint8_t* fp;
+  Closure* closure;   // the running closure (for captured variables), or null
+  DeferRec* defers;
+  Panic* by_panic;    // a deferred call made while unwinding this panic
+  bool unwinding;     // this frame runs its deferred calls because of a panic
+  bool boundary;      // the base frame of a call from C++: Halt ends the loop there
+};
+
+// How a run of Go code ended.
+struct Outcome {
+  enum Kind { Ok, Panicked, Exited } kind = Ok;
+  int exit_code = 0;
+  std::string panic_text;  // "panic: ..." lines, as Go prints them
+  std::string stack;       // "goroutine 1 [running]:\n..." with the script's frames
+  rt::GoEface value{};     // the panic value
+};
+
+// os.Exit: unwinds the C++ stack to the outermost run without running deferred calls.
+struct ExitRequest {
+  int code;
+};
+
+class Thread {
+ public:
+  Thread();
+  ~Thread();
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+
+  // Runs fn (a function without parameters and results) to completion.
+  Outcome run(Func* fn);
+  // Calls a func value (closure) or, with recv, a method entry taking the receiver word;
+  // params and results are structs in Go layout. A panic leaving the call propagates as a
+  // C++ exception (rt::GoPanic for a new one); callers from natives let it pass.
+  void call(void* closure, Func* method, const void* recv_word, const void* params, void* results);
+
+  // The thread running on this OS thread.
+  static Thread* current();
+
+  // Script frames, innermost first: function name, file, line (for runtime.Caller and traces).
+  struct Site {
+    const Func* fn;
+    int line;
+  };
+  std::vector<Site> sites(int skip) const;
+
+ private:
+  friend struct Loop;
+  void exec(int base_depth);
+  void start_panic(rt::GoEface v);
+  void continue_unwind(int base_depth);
+  std::string stack_text() const;
+  void push_roots();
+  static void gc_roots();
+
+  uint8_t* stack_lo_ = nullptr;
+  uint8_t* stack_hi_ = nullptr;
+  uint8_t* top_ = nullptr;  // first free byte above the innermost native call's arguments
+  Frame* frames_ = nullptr;
+  int nframes_ = 0;
+  int max_frames_ = 0;
+  Panic* panicking_ = nullptr;
+  std::string first_stack_;  // stack text captured when the outermost panic started
+  Thread* prev_ = nullptr;
+};
+
+}  // namespace zerl::vm

@@ -1,0 +1,42 @@
+// The standard-library package provider over the embedded Go sources.
+#include "stdlib/embedded.h"
+
+#include <mutex>
+
+#include "interp/interp.h"
+#include "stdlib/natives.h"
+
+namespace zerl {
+
+namespace {
+class Embedded : public PackageProvider {
+ public:
+  bool source(std::string_view path, std::string* text) override {
+    for (const auto* f = stdlib::kEmbedded; f->path; f++)
+      if (path == f->path) {
+        *text = f->source;
+        return true;
+      }
+    return false;
+  }
+};
+}  // namespace
+
+std::shared_ptr<PackageProvider> embedded_stdlib() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    stdlib::register_fmt_natives();
+    stdlib::register_os_natives();
+    stdlib::register_errors_natives();
+    stdlib::register_runtime_natives();
+    stdlib::register_strings_natives();
+    stdlib::register_strconv_natives();
+    stdlib::register_math_natives();
+    stdlib::register_sort_natives();
+    stdlib::register_unicode_natives();
+  });
+  static auto p = std::make_shared<Embedded>();
+  return p;
+}
+
+}  // namespace zerl

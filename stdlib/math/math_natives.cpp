@@ -1,0 +1,91 @@
+// math natives over <cmath>.
+#include <cmath>
+#include <cstring>
+
+#include "interp/vm/native.h"
+#include "stdlib/natives.h"
+
+namespace zerl::stdlib {
+
+#define F1(name, expr)                                                      \
+  vm::register_native("math", name, [](const void* p, void* r) {           \
+    double x = *static_cast<const double*>(p);                              \
+    *static_cast<double*>(r) = (expr);                                      \
+  })
+#define F2(name, expr)                                                      \
+  vm::register_native("math", name, [](const void* p, void* r) {           \
+    double x = static_cast<const double*>(p)[0], y = static_cast<const double*>(p)[1]; \
+    *static_cast<double*>(r) = (expr);                                      \
+  })
+
+namespace {
+double go_round(double x) {
+  // half away from zero
+  return std::round(x);
+}
+double go_pow(double x, double y) {
+  // Go's special cases mostly match C's pow; Pow(-1, ±Inf) = 1 in both.
+  return std::pow(x, y);
+}
+}  // namespace
+
+void register_math_natives() {
+  F1("Sqrt", std::sqrt(x));
+  F2("Pow", go_pow(x, y));
+  F1("Exp", std::exp(x));
+  F1("Exp2", std::exp2(x));
+  F1("Expm1", std::expm1(x));
+  F1("Log", std::log(x));
+  F1("Log2", std::log2(x));
+  F1("Log10", std::log10(x));
+  F1("Log1p", std::log1p(x));
+  F1("Floor", std::floor(x));
+  F1("Ceil", std::ceil(x));
+  F1("Trunc", std::trunc(x));
+  F1("Round", go_round(x));
+  F1("RoundToEven", std::nearbyint(x));
+  F1("Abs", std::fabs(x));
+  F1("Sin", std::sin(x));
+  F1("Cos", std::cos(x));
+  F1("Tan", std::tan(x));
+  F1("Asin", std::asin(x));
+  F1("Acos", std::acos(x));
+  F1("Atan", std::atan(x));
+  F2("Atan2", std::atan2(x, y));
+  F1("Sinh", std::sinh(x));
+  F1("Cosh", std::cosh(x));
+  F1("Tanh", std::tanh(x));
+  F2("Hypot", std::hypot(x, y));
+  F1("Cbrt", std::cbrt(x));
+  F2("Mod", std::fmod(x, y));
+  F2("Remainder", std::remainder(x, y));
+  F2("Copysign", std::copysign(x, y));
+  F2("Nextafter", std::nextafter(x, y));
+  F1("Gamma", std::tgamma(x));
+  F1("Erf", std::erf(x));
+  vm::register_native("math", "Float64bits", [](const void* p, void* r) { std::memcpy(r, p, 8); });
+  vm::register_native("math", "Float64frombits", [](const void* p, void* r) { std::memcpy(r, p, 8); });
+  vm::register_native("math", "Float32bits", [](const void* p, void* r) { std::memcpy(r, p, 4); });
+  vm::register_native("math", "Float32frombits", [](const void* p, void* r) { std::memcpy(r, p, 4); });
+  vm::register_native("math", "Frexp", [](const void* p, void* r) {
+    int e = 0;
+    double f = *static_cast<const double*>(p);
+    double fr = std::frexp(f, &e);
+    static_cast<double*>(r)[0] = fr;
+    static_cast<int64_t*>(r)[1] = (std::isinf(f) || std::isnan(f) || f == 0) ? 0 : e;
+  });
+  vm::register_native("math", "Ldexp", [](const void* p, void* r) {
+    double f = static_cast<const double*>(p)[0];
+    int64_t e = static_cast<const int64_t*>(p)[1];
+    *static_cast<double*>(r) = std::ldexp(f, int(std::max<int64_t>(-100000, std::min<int64_t>(100000, e))));
+  });
+  vm::register_native("math", "Modf", [](const void* p, void* r) {
+    double ip;
+    double f = *static_cast<const double*>(p);
+    double fr = std::modf(f, &ip);
+    static_cast<double*>(r)[0] = ip;
+    static_cast<double*>(r)[1] = fr;
+  });
+}
+
+}  // namespace zerl::stdlib

@@ -1,0 +1,16 @@
+// Registration of the embedded packages' native functions (one function per package).
+#pragma once
+
+namespace zerl::stdlib {
+
+void register_fmt_natives();
+void register_os_natives();
+void register_errors_natives();
+void register_runtime_natives();
+void register_strings_natives();
+void register_strconv_natives();
+void register_math_natives();
+void register_sort_natives();
+void register_unicode_natives();
+
+}  // namespace zerl::stdlib

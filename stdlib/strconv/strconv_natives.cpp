@@ -1,0 +1,111 @@
+// strconv natives over the C++ core.
+#include "interp/vm/native.h"
+#include "stdlib/natives.h"
+#include "stdlib/strconv/strconv.h"
+
+namespace zerl::stdlib {
+
+namespace sc = zerl::gostd::strconv;
+
+namespace {
+using vm::gostr;
+using vm::sv;
+
+template <class T>
+struct ParseRes {
+  T v;
+  int64_t code;
+  rt::GoString msg;
+};
+
+template <class T, class R>
+void fill(ParseRes<T>* out, const R& res) {
+  out->v = T(res.value);
+  out->code = 0;
+  out->msg = rt::GoString{nullptr, 0};
+  if (res.err) {
+    switch (res.err->kind) {
+      case sc::NumError::Syntax: out->code = 1; break;
+      case sc::NumError::Range: out->code = 2; break;
+      default: out->code = 3; out->msg = gostr(res.err->Err()); break;
+    }
+  }
+}
+}  // namespace
+
+void register_strconv_natives() {
+  vm::register_native("strconv", "parseInt", [](const void* p, void* r) {
+    struct A {
+      rt::GoString s;
+      int64_t base, bits;
+    };
+    auto* a = static_cast<const A*>(p);
+    fill(static_cast<ParseRes<int64_t>*>(r), sc::ParseInt(sv(a->s), int(a->base), int(a->bits)));
+  });
+  vm::register_native("strconv", "parseUint", [](const void* p, void* r) {
+    struct A {
+      rt::GoString s;
+      int64_t base, bits;
+    };
+    auto* a = static_cast<const A*>(p);
+    fill(static_cast<ParseRes<uint64_t>*>(r), sc::ParseUint(sv(a->s), int(a->base), int(a->bits)));
+  });
+  vm::register_native("strconv", "parseFloat", [](const void* p, void* r) {
+    struct A {
+      rt::GoString s;
+      int64_t bits;
+    };
+    auto* a = static_cast<const A*>(p);
+    fill(static_cast<ParseRes<double>*>(r), sc::ParseFloat(sv(a->s), int(a->bits)));
+  });
+  vm::register_native("strconv", "FormatInt", [](const void* p, void* r) {
+    auto* a = static_cast<const int64_t*>(p);
+    *static_cast<rt::GoString*>(r) = gostr(sc::FormatInt(a[0], int(a[1])));
+  });
+  vm::register_native("strconv", "FormatUint", [](const void* p, void* r) {
+    auto* a = static_cast<const uint64_t*>(p);
+    *static_cast<rt::GoString*>(r) = gostr(sc::FormatUint(a[0], int(a[1])));
+  });
+  vm::register_native("strconv", "FormatFloat", [](const void* p, void* r) {
+    struct A {
+      double f;
+      uint8_t fmt;
+      int64_t prec, bits;
+    };
+    auto* a = static_cast<const A*>(p);
+    *static_cast<rt::GoString*>(r) = gostr(sc::FormatFloat(a->f, char(a->fmt), int(a->prec), int(a->bits)));
+  });
+  vm::register_native("strconv", "Quote", [](const void* p, void* r) {
+    *static_cast<rt::GoString*>(r) = gostr(sc::Quote(sv(*static_cast<const rt::GoString*>(p))));
+  });
+  vm::register_native("strconv", "QuoteToASCII", [](const void* p, void* r) {
+    *static_cast<rt::GoString*>(r) = gostr(sc::QuoteToASCII(sv(*static_cast<const rt::GoString*>(p))));
+  });
+  vm::register_native("strconv", "QuoteRune", [](const void* p, void* r) {
+    *static_cast<rt::GoString*>(r) = gostr(sc::QuoteRune(*static_cast<const int32_t*>(p)));
+  });
+  vm::register_native("strconv", "QuoteRuneToASCII", [](const void* p, void* r) {
+    *static_cast<rt::GoString*>(r) = gostr(sc::QuoteRuneToASCII(*static_cast<const int32_t*>(p)));
+  });
+  vm::register_native("strconv", "CanBackquote", [](const void* p, void* r) {
+    *static_cast<bool*>(r) = sc::CanBackquote(sv(*static_cast<const rt::GoString*>(p)));
+  });
+  vm::register_native("strconv", "IsPrint", [](const void* p, void* r) {
+    *static_cast<bool*>(r) = sc::IsPrint(*static_cast<const int32_t*>(p));
+  });
+  vm::register_native("strconv", "IsGraphic", [](const void* p, void* r) {
+    *static_cast<bool*>(r) = sc::IsGraphic(*static_cast<const int32_t*>(p));
+  });
+  vm::register_native("strconv", "unquote", [](const void* p, void* r) {
+    struct R {
+      rt::GoString s;
+      bool ok;
+    };
+    auto u = sc::Unquote(sv(*static_cast<const rt::GoString*>(p)));
+    auto* res = static_cast<R*>(r);
+    res->ok = u.has_value();
+    res->s = u ? gostr(*u) : rt::GoString{nullptr, 0};
+  });
+}
+
+}  // namespace zerl::stdlib

@@ -1,0 +1,266 @@
+// Package strings: functions over UTF-8 strings (natives over the C++ core), Builder, Reader.
+package strings
+
+import (
+	"errors"
+	"io"
+	"unicode/utf8"
+)
+
+func Index(s, substr string) int
+func LastIndex(s, substr string) int
+func IndexByte(s string, c byte) int
+func LastIndexByte(s string, c byte) int
+func IndexRune(s string, r rune) int
+func IndexAny(s, chars string) int
+func LastIndexAny(s, chars string) int
+func Contains(s, substr string) bool
+func ContainsRune(s string, r rune) bool
+func ContainsAny(s, chars string) bool
+func HasPrefix(s, prefix string) bool
+func HasSuffix(s, suffix string) bool
+func Count(s, substr string) int
+func Compare(a, b string) int
+func EqualFold(s, t string) bool
+func SplitN(s, sep string, n int) []string
+func SplitAfterN(s, sep string, n int) []string
+func Fields(s string) []string
+func Join(elems []string, sep string) string
+func Trim(s, cutset string) string
+func TrimLeft(s, cutset string) string
+func TrimRight(s, cutset string) string
+func TrimSpace(s string) string
+func TrimPrefix(s, prefix string) string
+func TrimSuffix(s, suffix string) string
+func ToUpper(s string) string
+func ToLower(s string) string
+func ToTitle(s string) string
+func Title(s string) string
+func Replace(s, old, new string, n int) string
+func ReplaceAll(s, old, new string) string
+func repeat(s string, count int) (string, bool)
+
+func Split(s, sep string) []string      { return SplitN(s, sep, -1) }
+func SplitAfter(s, sep string) []string { return SplitAfterN(s, sep, -1) }
+
+func Repeat(s string, count int) string {
+	if count < 0 {
+		panic("strings: negative Repeat count")
+	}
+	r, ok := repeat(s, count)
+	if !ok {
+		panic("strings: Repeat count causes overflow")
+	}
+	return r
+}
+
+func Cut(s, sep string) (before, after string, found bool) {
+	if i := Index(s, sep); i >= 0 {
+		return s[:i], s[i+len(sep):], true
+	}
+	return s, "", false
+}
+
+func IndexFunc(s string, f func(rune) bool) int {
+	for i, r := range s {
+		if f(r) {
+			return i
+		}
+	}
+	return -1
+}
+
+func LastIndexFunc(s string, f func(rune) bool) int {
+	for i := len(s); i > 0; {
+		r, size := utf8.DecodeLastRuneInString(s[0:i])
+		i -= size
+		if f(r) {
+			return i
+		}
+	}
+	return -1
+}
+
+func ContainsFunc(s string, f func(rune) bool) bool { return IndexFunc(s, f) >= 0 }
+
+func TrimLeftFunc(s string, f func(rune) bool) string {
+	for i, r := range s {
+		if !f(r) {
+			return s[i:]
+		}
+	}
+	return ""
+}
+
+func TrimRightFunc(s string, f func(rune) bool) string {
+	i := len(s)
+	for i > 0 {
+		r, size := utf8.DecodeLastRuneInString(s[0:i])
+		if !f(r) {
+			break
+		}
+		i -= size
+	}
+	return s[:i]
+}
+
+func TrimFunc(s string, f func(rune) bool) string { return TrimRightFunc(TrimLeftFunc(s, f), f) }
+
+func FieldsFunc(s string, f func(rune) bool) []string {
+	var out []string
+	start := -1
+	for i, r := range s {
+		if f(r) {
+			if start >= 0 {
+				out = append(out, s[start:i])
+				start = -1
+			}
+		} else if start < 0 {
+			start = i
+		}
+	}
+	if start >= 0 {
+		out = append(out, s[start:])
+	}
+	return out
+}
+
+func Map(mapping func(rune) rune, s string) string {
+	var b []byte
+	for _, r := range s {
+		m := mapping(r)
+		if m >= 0 {
+			b = utf8.AppendRune(b, m)
+		}
+	}
+	return string(b)
+}
+
+// A Builder builds a string with Write methods.
+type Builder struct {
+	buf []byte
+}
+
+func (b *Builder) String() string { return string(b.buf) }
+func (b *Builder) Len() int       { return len(b.buf) }
+func (b *Builder) Cap() int       { return cap(b.buf) }
+func (b *Builder) Reset()         { b.buf = nil }
+
+func (b *Builder) Grow(n int) {
+	if n < 0 {
+		panic("strings.Builder.Grow: negative count")
+	}
+	if cap(b.buf)-len(b.buf) < n {
+		nb := make([]byte, len(b.buf), 2*cap(b.buf)+n)
+		copy(nb, b.buf)
+		b.buf = nb
+	}
+}
+
+func (b *Builder) Write(p []byte) (int, error) {
+	b.buf = append(b.buf, p...)
+	return len(p), nil
+}
+
+func (b *Builder) WriteByte(c byte) error {
+	b.buf = append(b.buf, c)
+	return nil
+}
+
+func (b *Builder) WriteRune(r rune) (int, error) {
+	n := len(b.buf)
+	b.buf = utf8.AppendRune(b.buf, r)
+	return len(b.buf) - n, nil
+}
+
+func (b *Builder) WriteString(s string) (int, error) {
+	b.buf = append(b.buf, s...)
+	return len(s), nil
+}
+
+// A Reader reads from a string.
+type Reader struct {
+	s string
+	i int
+}
+
+func NewReader(s string) *Reader { return &Reader{s, 0} }
+
+func (r *Reader) Len() int { return len(r.s) - r.i }
+
+func (r *Reader) Read(b []byte) (n int, err error) {
+	if r.i >= len(r.s) {
+		return 0, io.EOF
+	}
+	n = copy(b, r.s[r.i:])
+	r.i += n
+	return n, nil
+}
+
+func (r *Reader) ReadByte() (byte, error) {
+	if r.i >= len(r.s) {
+		return 0, io.EOF
+	}
+	c := r.s[r.i]
+	r.i++
+	return c, nil
+}
+
+func (r *Reader) ReadRune() (ch rune, size int, err error) {
+	if r.i >= len(r.s) {
+		return 0, 0, io.EOF
+	}
+	ch, size = utf8.DecodeRuneInString(r.s[r.i:])
+	r.i += size
+	return ch, size, nil
+}
+
+func (r *Reader) ReadString(delim byte) (string, error) {
+	if r.i >= len(r.s) {
+		return "", io.EOF
+	}
+	j := IndexByte(r.s[r.i:], delim)
+	if j < 0 {
+		s := r.s[r.i:]
+		r.i = len(r.s)
+		return s, io.EOF
+	}
+	s := r.s[r.i : r.i+j+1]
+	r.i += j + 1
+	return s, nil
+}
+
+var errNegative = errors.New("strings: negative count")
+
+// NewReplacer returns a Replacer from old, new string pairs.
+func NewReplacer(oldnew ...string) *Replacer {
+	if len(oldnew)%2 == 1 {
+		panic("strings.NewReplacer: odd argument count")
+	}
+	return &Replacer{oldnew}
+}
+
+type Replacer struct {
+	oldnew []string
+}
+
+func (r *Replacer) Replace(s string) string {
+	var b []byte
+	for i := 0; i < len(s); {
+		matched := false
+		for k := 0; k < len(r.oldnew); k += 2 {
+			o := r.oldnew[k]
+			if o != "" && HasPrefix(s[i:], o) {
+				b = append(b, r.oldnew[k+1]...)
+				i += len(o)
+				matched = true
+				break
+			}
+		}
+		if !matched {
+			b = append(b, s[i])
+			i++
+		}
+	}
+	return string(b)
+}

@@ -1,0 +1,71 @@
+// unicode and unicode/utf8 natives over the C++ tables.
+#include "interp/runtime/string.h"
+#include "interp/vm/native.h"
+#include "stdlib/natives.h"
+#include "stdlib/unicode/unicode.h"
+#include "stdlib/unicode/utf8/utf8.h"
+
+namespace zerl::stdlib {
+
+namespace uc = zerl::gostd::unicode;
+namespace u8 = zerl::gostd::utf8;
+
+#define PRED(name)                                                                   \
+  vm::register_native("unicode", #name, [](const void* p, void* r) {                 \
+    *static_cast<bool*>(r) = uc::name(*static_cast<const int32_t*>(p));              \
+  })
+#define MAP(name)                                                                    \
+  vm::register_native("unicode", #name, [](const void* p, void* r) {                 \
+    *static_cast<int32_t*>(r) = uc::name(*static_cast<const int32_t*>(p));           \
+  })
+
+namespace {
+struct RuneSize {
+  int32_t r;
+  int64_t n;
+};
+}  // namespace
+
+void register_unicode_natives() {
+  PRED(IsLetter);
+  PRED(IsDigit);
+  PRED(IsNumber);
+  PRED(IsSpace);
+  PRED(IsUpper);
+  PRED(IsLower);
+  PRED(IsTitle);
+  PRED(IsPunct);
+  PRED(IsControl);
+  PRED(IsGraphic);
+  PRED(IsPrint);
+  PRED(IsMark);
+  PRED(IsSymbol);
+  MAP(ToUpper);
+  MAP(ToLower);
+  MAP(ToTitle);
+  MAP(SimpleFold);
+  vm::register_native("unicode/utf8", "DecodeRuneInString", [](const void* p, void* r) {
+    auto d = u8::DecodeRuneInString(vm::sv(*static_cast<const rt::GoString*>(p)));
+    *static_cast<RuneSize*>(r) = RuneSize{d.r, d.size};
+  });
+  vm::register_native("unicode/utf8", "DecodeLastRuneInString", [](const void* p, void* r) {
+    auto d = u8::DecodeLastRuneInString(vm::sv(*static_cast<const rt::GoString*>(p)));
+    *static_cast<RuneSize*>(r) = RuneSize{d.r, d.size};
+  });
+  vm::register_native("unicode/utf8", "RuneCountInString", [](const void* p, void* r) {
+    *static_cast<int64_t*>(r) = int64_t(u8::RuneCountInString(vm::sv(*static_cast<const rt::GoString*>(p))));
+  });
+  vm::register_native("unicode/utf8", "ValidString", [](const void* p, void* r) {
+    *static_cast<bool*>(r) = u8::ValidString(vm::sv(*static_cast<const rt::GoString*>(p)));
+  });
+  vm::register_native("unicode/utf8", "FullRuneInString", [](const void* p, void* r) {
+    *static_cast<bool*>(r) = u8::FullRuneInString(vm::sv(*static_cast<const rt::GoString*>(p)));
+  });
+  vm::register_native("unicode/utf8", "encode", [](const void* p, void* r) {
+    uint8_t buf[4];
+    int n = rt::encode_rune(buf, *static_cast<const int32_t*>(p));
+    *static_cast<rt::GoString*>(r) = vm::gostr(std::string_view(reinterpret_cast<char*>(buf), size_t(n)));
+  });
+}
+
+}  // namespace zerl::stdlib
