@@ -163,6 +163,7 @@ vm::Func* Program::ptr_entry_of(T::Func* f) {
   p->entry = 0;
   main->ptr_entry = p;
   ptr_map[f] = p;
+  if (main->ip) p->finish();
   return p;
 }
 

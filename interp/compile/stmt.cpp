@@ -20,6 +20,13 @@ struct Scope {
     g.floor = floor;
   }
 };
+// The type of an assignment's left-hand side (an identifier's variable type).
+T::Type* lhs_type(Expr* e) {
+  e = unparen(e);
+  if (auto* id = e->as<Ident>())
+    if (id->obj && id->obj->type) return id->obj->type;
+  return e->type;
+}
 }  // namespace
 
 FuncGen::Target* FuncGen::target_of(Stmt* s) {
@@ -65,7 +72,7 @@ void FuncGen::stmt(Stmt* s) {
     }
     case NodeKind::IncDecStmt: {
       auto* a = static_cast<IncDecStmt*>(s);
-      T::Type* t = a->x->type;
+      T::Type* t = lhs_type(a->x);
       Place p = place(a->x);
       VK k = vk_of(t);
       if (k == VK::I64 || k == VK::U64) {
@@ -130,8 +137,8 @@ void FuncGen::store_to(Expr* lhs, int32_t src, T::Type* src_type, bool define) {
     }
   }
   Place p = place(lhs);
-  int32_t val = convert_assign(src, src_type, lhs->type);
-  write(p, val, lhs->type);
+  int32_t val = convert_assign(src, src_type, lhs_type(lhs));
+  write(p, val, lhs_type(lhs));
 }
 
 void FuncGen::tuple_assign(const std::vector<Expr*>& lhs, Expr* rhs, bool def) {
@@ -180,8 +187,8 @@ void FuncGen::tuple_assign(const std::vector<Expr*>& lhs, Expr* rhs, bool def) {
     if (fresh[i]) {
       store_to(lhs[i], vals[i].first, vals[i].second, true);
     } else {
-      int32_t v = convert_assign(vals[i].first, vals[i].second, unparen(lhs[i])->type);
-      write(places[i], v, unparen(lhs[i])->type);
+      int32_t v = convert_assign(vals[i].first, vals[i].second, lhs_type(lhs[i]));
+      write(places[i], v, lhs_type(lhs[i]));
     }
   }
 }
@@ -199,12 +206,13 @@ void FuncGen::assign(AssignStmt* s) {
     }
     Place p = place(l);
     Expr* r = unparen(s->rhs[0]);
+    T::Type* lt = lhs_type(l);
     if (p.kind == Place::Frame && !r->as<CompositeLit>() && !r->as<CallExpr>()) {
-      expr_to(r, l->type, p.off);
+      expr_to(r, lt, p.off);
       return;
     }
-    int32_t v = expr_to(r, l->type);
-    write(p, v, l->type);
+    int32_t v = expr_to(r, lt);
+    write(p, v, lt);
     return;
   }
   std::vector<Place> places;
@@ -220,7 +228,7 @@ void FuncGen::assign(AssignStmt* s) {
   }
   std::vector<int32_t> vals;
   for (size_t i = 0; i < s->rhs.size(); i++) {
-    T::Type* lt = unparen(s->lhs[i])->type;
+    T::Type* lt = lhs_type(s->lhs[i]);
     int32_t v = expr_to(s->rhs[i], places[i].kind == Place::Blank ? nullptr : lt);
     if (v < floor || true) {
       T::Type* vt = places[i].kind == Place::Blank ? s->rhs[i]->type : lt;
@@ -231,7 +239,7 @@ void FuncGen::assign(AssignStmt* s) {
     vals.push_back(v);
   }
   for (size_t i = 0; i < places.size(); i++)
-    if (places[i].kind != Place::Blank) write(places[i], vals[i], unparen(s->lhs[i])->type);
+    if (places[i].kind != Place::Blank) write(places[i], vals[i], lhs_type(s->lhs[i]));
 }
 
 void FuncGen::define(AssignStmt* s) {
@@ -255,7 +263,7 @@ void FuncGen::define(AssignStmt* s) {
   }
   std::vector<std::pair<int32_t, T::Type*>> vals;
   for (size_t i = 0; i < s->rhs.size(); i++) {
-    T::Type* lt = unparen(s->lhs[i])->type;
+    T::Type* lt = lhs_type(s->lhs[i]);
     auto* id = unparen(s->lhs[i])->as<Ident>();
     T::Type* want = id && id->is_blank() ? s->rhs[i]->type : lt;
     int32_t v = expr_to(s->rhs[i], want);
@@ -269,7 +277,7 @@ void FuncGen::define(AssignStmt* s) {
 void FuncGen::op_assign(AssignStmt* s) {
   Tok op = tok_assign_base(s->tok);
   Expr* l = unparen(s->lhs[0]);
-  T::Type* t = l->type;
+  T::Type* t = lhs_type(l);
   Place p = place(l);
   int32_t cur = read(p, t);
   int32_t dst = p.kind == Place::Frame ? p.off : -1;
@@ -395,8 +403,8 @@ void FuncGen::range_stmt(RangeStmt* s) {
   auto assign_iter = [&](Expr* e, int32_t src, T::Type* t) {
     if (!e) return;
     Place p = place(e);
-    int32_t v = convert_assign(src, t, unparen(e)->type);
-    write(p, v, unparen(e)->type);
+    int32_t v = convert_assign(src, t, lhs_type(e));
+    write(p, v, lhs_type(e));
   };
   targets.push_back({s, {}, {}});
   int body_start, cont, jcheck;

@@ -12,6 +12,7 @@
 #include <gc/gc.h>
 #include <gc/gc_mark.h>
 
+#include "interp/runtime/call.h"
 #include "interp/runtime/panic.h"
 #include "interp/runtime/print.h"
 #include "interp/vm/glue.h"
@@ -127,6 +128,7 @@ Thread::Thread() {
   frames_ = static_cast<Frame*>(f);
   max_frames_ = kMaxFrames;
   std::lock_guard lk(g_threads_mu);
+  rt::set_call_hook(&call_hook);
   if (!g_prev_roots) {
     g_prev_roots = GC_get_push_other_roots();
     GC_set_push_other_roots(&Thread::gc_roots);
@@ -144,6 +146,15 @@ Thread::~Thread() {
 }
 
 Thread* Thread::current() { return tl_current; }
+
+void call_hook(void* fn, void* recv, const void* args, void* results) {
+  Thread* t = Thread::current();
+  if (!t) rt::panic_plain("call of Go code outside the interpreter");
+  if (fn && *static_cast<uint64_t*>(fn) == kFuncMagic)
+    t->call(nullptr, static_cast<Func*>(fn), &recv, args, results);
+  else
+    t->call(fn, nullptr, nullptr, args, results);
+}
 
 void Thread::gc_roots() {
   if (g_prev_roots) g_prev_roots();

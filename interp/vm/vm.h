@@ -52,6 +52,9 @@ struct ExitRequest {
   int code;
 };
 
+// The runtime's hook for calling Go code from C++ (fmt calling String, ...).
+void call_hook(void* fn, void* recv, const void* args, void* results);
+
 class Thread {
  public:
   Thread();

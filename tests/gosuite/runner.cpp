@@ -1,0 +1,182 @@
+// Runs the Go distribution's `// run` test programs through zerl, in parallel with a time-out
+// each. A program passes when zerl exits 0 and its combined stdout and stderr equal the .out
+// file beside it (or are empty without one).
+//
+//   gosuite_runner --zerl PATH --testdir GOROOT/test --list passing.txt [--regen] [-j N] [-v]
+//
+// Without --regen, exits 1 when a program listed in passing.txt no longer passes. With --regen,
+// rewrites passing.txt with the programs that pass now.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string read_file(const std::string& path, bool* ok = nullptr) {
+  std::ifstream in(path, std::ios::binary);
+  if (ok) *ok = bool(in);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The programs whose first line is exactly "// run".
+std::vector<std::string> select_tests(const std::string& root) {
+  std::vector<std::string> out;
+  for (const char* sub : {"", "ken/", "chan/", "interface/"}) {
+    std::string dir = root + "/" + sub;
+    DIR* d = opendir(dir.c_str());
+    if (!d) continue;
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() < 4 || n.substr(n.size() - 3) != ".go") continue;
+      std::ifstream in(dir + n);
+      std::string first;
+      std::getline(in, first);
+      while (!first.empty() && (first.back() == ' ' || first.back() == '\t' || first.back() == '\r')) first.pop_back();
+      if (first == "// run") out.push_back(std::string(sub) + n);
+    }
+    closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct Result {
+  bool pass = false;
+  std::string why;
+};
+
+Result run_one(const std::string& zerl, const std::string& root, const std::string& rel, int timeout_s) {
+  std::string path = root + "/" + rel;
+  std::string dir = path.substr(0, path.rfind('/'));
+  std::string file = path.substr(path.rfind('/') + 1);
+  int fds[2];
+  if (pipe(fds) != 0) return {false, "pipe"};
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    int devnull = open("/dev/null", O_RDONLY);
+    if (devnull >= 0) dup2(devnull, 0);
+    alarm(unsigned(timeout_s));
+    execl(zerl.c_str(), zerl.c_str(), file.c_str(), (char*)nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+    if (out.size() < (1u << 24)) out.append(buf, size_t(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  kill(-pid, SIGKILL);
+  Result r;
+  if (WIFSIGNALED(status)) {
+    r.why = WTERMSIG(status) == SIGALRM ? "time-out" : "killed by signal " + std::to_string(WTERMSIG(status));
+    return r;
+  }
+  int code = WEXITSTATUS(status);
+  std::string want_path = path.substr(0, path.size() - 3) + ".out";
+  bool has_out;
+  std::string want = read_file(want_path, &has_out);
+  if (code != 0) {
+    r.why = "exit status " + std::to_string(code) + ": " + out.substr(0, 300);
+    return r;
+  }
+  if (out != want) {
+    r.why = "output differs: " + out.substr(0, 300);
+    return r;
+  }
+  r.pass = true;
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string zerl, root, list;
+  bool regen = false, verbose = false;
+  int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  int timeout_s = 10;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    auto next = [&]() { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+    if (a == "--zerl") zerl = next();
+    else if (a == "--testdir") root = next();
+    else if (a == "--list") list = next();
+    else if (a == "--regen") regen = true;
+    else if (a == "-v") verbose = true;
+    else if (a == "-j") jobs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--timeout") timeout_s = std::max(1, std::atoi(next().c_str()));
+  }
+  if (zerl.empty() || root.empty() || list.empty()) {
+    std::fprintf(stderr, "usage: gosuite_runner --zerl PATH --testdir DIR --list FILE [--regen] [-j N] [-v]\n");
+    return 2;
+  }
+  if (char* z = realpath(zerl.c_str(), nullptr)) {
+    zerl = z;
+    free(z);
+  }
+  std::vector<std::string> tests = select_tests(root);
+  std::set<std::string> listed;
+  {
+    std::ifstream in(list);
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty() && line[0] != '#') listed.insert(line);
+  }
+  std::vector<Result> results(tests.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  for (int j = 0; j < jobs; j++)
+    pool.emplace_back([&] {
+      for (size_t i; (i = next++) < tests.size();) results[i] = run_one(zerl, root, tests[i], timeout_s);
+    });
+  for (auto& t : pool) t.join();
+  int pass = 0, regressions = 0;
+  for (size_t i = 0; i < tests.size(); i++) {
+    if (results[i].pass) pass++;
+    bool was = listed.count(tests[i]) > 0;
+    if (was && !results[i].pass) {
+      regressions++;
+      std::printf("REGRESSION %s: %s\n", tests[i].c_str(), results[i].why.c_str());
+    } else if (verbose && !results[i].pass) {
+      std::printf("FAIL %s: %s\n", tests[i].c_str(), results[i].why.c_str());
+    }
+  }
+  std::printf("gosuite: %d of %zu programs pass (%zu listed)\n", pass, tests.size(), listed.size());
+  if (regen) {
+    std::ofstream out(list);
+    out << "# Go test programs that zerl runs correctly; regenerate with gosuite_runner --regen.\n";
+    for (size_t i = 0; i < tests.size(); i++)
+      if (results[i].pass) out << tests[i] << "\n";
+    return 0;
+  }
+  return regressions ? 1 : 0;
+}
