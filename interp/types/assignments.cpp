@@ -220,6 +220,17 @@ void Impl::init_vars(const std::vector<Var*>& lhs, const std::vector<Expr*>& rhs
       v->used = true;
     }
   };
+  if (lhs.size() == 1 && rhs.size() == 1) {
+    Operand x;
+    multi_expr(x, rhs[0]);
+    if (!x.invalid() && x.type->kind == TypeKind::Tuple && x.type->as<Tuple>()->len() != 1) {
+      invalidate();
+      assign_error(1, 1, pos, rhs[0]);
+      return;
+    }
+    init_var(lhs[0], x, "assignment");
+    return;
+  }
   if (lhs.size() == rhs.size()) {
     for (size_t i = 0; i < lhs.size(); i++) {
       Operand x;
@@ -265,6 +276,21 @@ void Impl::init_vars(const std::vector<Var*>& lhs, const std::vector<Expr*>& rhs
 }
 
 void Impl::assign_vars(const std::vector<Expr*>& lhs, const std::vector<Expr*>& rhs, Pos pos) {
+  if (lhs.size() == 1 && rhs.size() == 1) {
+    Operand x;
+    multi_expr(x, rhs[0]);
+    if (!x.invalid() && x.type->kind == TypeKind::Tuple && x.type->as<Tuple>()->len() != 1) {
+      use_expr(lhs[0]);
+      assign_error(1, 1, pos, rhs[0]);
+      return;
+    }
+    if (x.invalid()) {
+      use_expr(lhs[0]);
+      return;
+    }
+    assign_var(lhs[0], x);
+    return;
+  }
   if (lhs.size() == rhs.size()) {
     std::vector<Operand> xs(rhs.size());
     for (size_t i = 0; i < rhs.size(); i++) expr(xs[i], rhs[i]);

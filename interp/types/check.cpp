@@ -112,7 +112,7 @@ void Impl::declare_pkg_obj(Ident* id, Object* obj, DeclInfo* d) {
       error(obj->pos, obj->name + " redeclared in this block");
     }
   } else if (Object* prev = file_scope->lookup_local(obj->name); prev && prev->kind == ObjKind::PkgName) {
-    error(prev->pos, obj->name + " already declared through import of package " + prev->name);
+    error(obj->pos, obj->name + " already declared through import of package " + prev->name);
   }
   declare(top, id, obj);
 }
@@ -126,6 +126,28 @@ void Impl::import_spec(ImportSpec* s) {
   if (path.empty()) {
     error(s->path->pos, "invalid import path (empty string)");
     return;
+  }
+  {
+    // a canonical path has no empty, "." or ".." elements and no trailing slash
+    std::string clean;
+    size_t i = 0;
+    std::vector<std::string> parts;
+    while (i <= path.size()) {
+      size_t j = path.find('/', i);
+      if (j == std::string::npos) j = path.size();
+      std::string part = path.substr(i, j - i);
+      if (part == "..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      i = j + 1;
+    }
+    for (auto& p : parts) clean += (clean.empty() ? "" : "/") + p;
+    if (clean != path && !(path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0)) {
+      error(s->path->pos, "non-canonical import path " + quote_string(path) + " (should be " + quote_string(clean) + ")");
+      return;
+    }
   }
   Package* imp = nullptr;
   if (path == "unsafe") {
@@ -147,15 +169,16 @@ void Impl::import_spec(ImportSpec* s) {
     }
   }
   if (name == ".") {
-    for (auto& [n, o] : imp->scope->names())
-      if (o->exported()) {
-        if (script) file_scope->replace(o);
-        else if (file_scope->insert(o)) error(s->pos, n + " redeclared during import " + quote_string(path));
-      }
     auto* pn = ctx.make_obj<PkgName>(".");
     pn->imported = imp;
     pn->pos = s->pos;
     pn->pkg = pkg;
+    for (auto& [n, o] : imp->scope->names())
+      if (o->exported()) {
+        dot_imports[o] = pn;
+        if (script) file_scope->replace(o);
+        else if (file_scope->insert(o)) error(s->pos, n + " redeclared during import " + quote_string(path));
+      }
     imports_seen.push_back(pn);
     return;
   }

@@ -1,1 +1,346 @@
+// The checker through the parser: recorded types and constants, objects and flags the compiler
+// reads, Go's error messages, and incremental script text.
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include "interp/syntax/parser.h"
+#include "interp/syntax/printer.h"
+#include "interp/types/checker.h"
+#include "interp/types/stub_importer.h"
+
+using namespace zerl;
+using namespace zerl::syntax;
+using namespace zerl::types;
+
+namespace {
+
+const std::string kStubs = std::string(ZERL_SOURCE_DIR) + "/interp/types/testdata/stubs";
+
+// Calls f for every node below n.
+void walk(Node* n, const std::function<void(Node*)>& f) {
+  if (!n) return;
+  f(n);
+  auto w = [&](Node* c) { walk(c, f); };
+  auto ws = [&](auto& v) {
+    for (auto* c : v) walk(c, f);
+  };
+  switch (n->kind) {
+    case NodeKind::Ellipsis: w(n->as<Ellipsis>()->elt); break;
+    case NodeKind::FuncLit: w(n->as<FuncLit>()->ftype); w(n->as<FuncLit>()->body); break;
+    case NodeKind::CompositeLit: w(n->as<CompositeLit>()->ltype); ws(n->as<CompositeLit>()->elts); break;
+    case NodeKind::ParenExpr: w(n->as<ParenExpr>()->x); break;
+    case NodeKind::SelectorExpr: w(n->as<SelectorExpr>()->x); w(n->as<SelectorExpr>()->sel); break;
+    case NodeKind::IndexExpr: w(n->as<IndexExpr>()->x); ws(n->as<IndexExpr>()->indices); break;
+    case NodeKind::SliceExpr: {
+      auto* s = n->as<SliceExpr>();
+      w(s->x), w(s->low), w(s->high), w(s->max);
+      break;
+    }
+    case NodeKind::TypeAssertExpr: w(n->as<TypeAssertExpr>()->x); w(n->as<TypeAssertExpr>()->atype); break;
+    case NodeKind::CallExpr: w(n->as<CallExpr>()->fun); ws(n->as<CallExpr>()->args); break;
+    case NodeKind::StarExpr: w(n->as<StarExpr>()->x); break;
+    case NodeKind::UnaryExpr: w(n->as<UnaryExpr>()->x); break;
+    case NodeKind::BinaryExpr: w(n->as<BinaryExpr>()->x); w(n->as<BinaryExpr>()->y); break;
+    case NodeKind::KeyValueExpr: w(n->as<KeyValueExpr>()->key); w(n->as<KeyValueExpr>()->value); break;
+    case NodeKind::DeclStmt: w(n->as<DeclStmt>()->decl); break;
+    case NodeKind::LabeledStmt: w(n->as<LabeledStmt>()->stmt); break;
+    case NodeKind::ExprStmt: w(n->as<ExprStmt>()->x); break;
+    case NodeKind::SendStmt: w(n->as<SendStmt>()->chan); w(n->as<SendStmt>()->value); break;
+    case NodeKind::IncDecStmt: w(n->as<IncDecStmt>()->x); break;
+    case NodeKind::AssignStmt: ws(n->as<AssignStmt>()->lhs); ws(n->as<AssignStmt>()->rhs); break;
+    case NodeKind::GoStmt: w(n->as<GoStmt>()->call); break;
+    case NodeKind::DeferStmt: w(n->as<DeferStmt>()->call); break;
+    case NodeKind::ReturnStmt: ws(n->as<ReturnStmt>()->results); break;
+    case NodeKind::BlockStmt: ws(n->as<BlockStmt>()->list); break;
+    case NodeKind::IfStmt: {
+      auto* s = n->as<IfStmt>();
+      w(s->init), w(s->cond), w(s->body), w(s->els);
+      break;
+    }
+    case NodeKind::CaseClause: ws(n->as<CaseClause>()->list); ws(n->as<CaseClause>()->body); break;
+    case NodeKind::SwitchStmt: w(n->as<SwitchStmt>()->init); w(n->as<SwitchStmt>()->tag); w(n->as<SwitchStmt>()->body); break;
+    case NodeKind::TypeSwitchStmt:
+      w(n->as<TypeSwitchStmt>()->init); w(n->as<TypeSwitchStmt>()->assign); w(n->as<TypeSwitchStmt>()->body);
+      break;
+    case NodeKind::CommClause: w(n->as<CommClause>()->comm); ws(n->as<CommClause>()->body); break;
+    case NodeKind::SelectStmt: w(n->as<SelectStmt>()->body); break;
+    case NodeKind::ForStmt: {
+      auto* s = n->as<ForStmt>();
+      w(s->init), w(s->cond), w(s->post), w(s->body);
+      break;
+    }
+    case NodeKind::RangeStmt: {
+      auto* s = n->as<RangeStmt>();
+      w(s->key), w(s->value), w(s->x), w(s->body);
+      break;
+    }
+    case NodeKind::GenDecl: ws(n->as<GenDecl>()->specs); break;
+    case NodeKind::ValueSpec: ws(n->as<ValueSpec>()->values); break;
+    case NodeKind::FuncDecl: w(n->as<FuncDecl>()->body); break;
+    case NodeKind::File: ws(n->as<File>()->decls); break;
+    default: break;
+  }
+}
+
+struct Checked {
+  ParseResult pr;
+  std::unique_ptr<StubImporter> imp = std::make_unique<StubImporter>(kStubs);
+  std::unique_ptr<Checker> c = std::make_unique<Checker>(imp.get());
+  bool ok = false;
+
+  explicit Checked(const std::string& src) {
+    pr = parse("x.go", src, ParseMode::File);
+    EXPECT_TRUE(pr.ok()) << (pr.ok() ? "" : pr.errors[0].format("x.go"));
+    ok = c->check(pr.file);
+  }
+  std::string errors() const {
+    std::string s;
+    for (auto& e : c->errors()) s += e.format() + "\n";
+    return s;
+  }
+  // The first expression whose source form is `text`.
+  Expr* find(const std::string& text) {
+    Expr* found = nullptr;
+    walk(pr.file, [&](Node* n) {
+      if (found) return;
+      if (auto* e = dynamic_cast<Expr*>(n); e && expr_string(e) == text) found = e;
+    });
+    return found;
+  }
+  Var* var(const std::string& name) {
+    Var* v = nullptr;
+    walk(pr.file, [&](Node* n) {
+      if (auto* id = n->as<Ident>(); id && !v && id->name == name && id->obj) v = id->obj->as<Var>();
+    });
+    return v;
+  }
+};
+
+std::string desc(Expr* e) {
+  if (!e) return "<not found>";
+  std::string s = e->type ? e->type->str() : "<no type>";
+  if (e->cval) s += " = " + e->cval->str();
+  return s;
+}
+
+}  // namespace
+
+// The type (and constant) recorded for an expression: untyped constants take their
+// context's type or their default type.
+TEST(Check, RecordedTypes) {
+  struct Case {
+    const char* body;  // statements of func f
+    const char* expr;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"var b byte = 'a' + 1; _ = b", "'a' + 1", "uint8 = 98"},
+      {"x := 1 << 3; _ = x", "1 << 3", "int = 8"},
+      {"var f float64 = 1; _ = f", "1", "float64 = 1"},
+      {"var f float32 = 0.1; _ = f", "0.1", "float32 = 0.1"},
+      {"const c = 10; var x float32 = c / 4; _ = x", "c / 4", "float32 = 2"},
+      {"var i interface{} = 1; _ = i", "1", "int = 1"},
+      {"var i interface{} = 'x'; _ = i", "'x'", "int32 = 120"},
+      {"var s uint = 2; y := 1 << s; _ = y", "1", "int = 1"},
+      {"var s uint = 2; var y int64 = 1 << s; _ = y", "1", "int64 = 1"},
+      {"var p *int; _ = p == nil", "nil", "*int"},
+      {"var e error = nil; _ = e", "nil", "error"},
+      {"var a int64; _ = a == 1", "1", "int64 = 1"},
+      {"var a int64; _ = a < 2 && true", "a < 2", "bool"},
+      {"var i interface{}; _ = i == 3", "3", "int = 3"},
+      {"m := map[string]int{}; v, ok := m[\"a\"]; _, _ = v, ok", "m[\"a\"]", "(int, bool)"},
+      {"var i interface{}; s, ok := i.(string); _, _ = s, ok", "i.(string)", "(string, bool)"},
+      {"x := len(\"abc\"); _ = x", "len(\"abc\")", "int = 3"},
+      {"var a [4]int; const n = len(a); _ = n", "len(a)", "int = 4"},
+      {"x := []byte(\"hi\"); _ = x", "\"hi\"", "string = \"hi\""},
+      {"x := string(rune(65)); _ = x", "string(rune(65))", "string = \"A\""},
+      {"x := complex(1, 2); _ = x", "complex(1, 2)", "complex128 = (1 + 2i)"},
+      {"x := 5 / 2.0; _ = x", "5 / 2.0", "float64 = 2.5"},
+      {"var y int8 = -128; _ = y", "-128", "int8 = -128"},
+      {"type P struct{ X, Y int }; x := []*P{{1, 2}}; _ = x", "{…}", "*main.P"},
+      {"x := [...]string{2: \"c\"}; _ = x", "[...]string{…}", "[3]string"},
+      {"f := func(a ...int) int { return len(a) }; _ = f", "func(a ...int) int {…}", "func(...int) int"},
+  };
+  for (auto& c : cases) {
+    Checked k(std::string("package main\nfunc f() {\n") + c.body + "\n}\nfunc main() {}\n");
+    EXPECT_TRUE(k.ok) << c.body << "\n" << k.errors();
+    EXPECT_EQ(desc(k.find(c.expr)), c.want) << c.body;
+  }
+}
+
+// Objects, selections, branch targets and the variable flags the compiler relies on.
+TEST(Check, ObjectsAndFlags) {
+  Checked k(R"(package main
+
+import "fmt"
+
+type T struct{ n int }
+
+func (r *T) Inc() { r.n++ }
+func (r T) Get() int { return r.n }
+
+type U struct {
+	*T
+	name string
+}
+
+var g = h() + 1
+var h0 = 5
+
+func h() int { return h0 }
+
+func main() {
+	var t T
+	t.Inc()
+	a := [3]int{1, 2, 3}
+	s := a[:]
+	x := 1
+	p := &x
+	c := 0
+	f := func() { c++ }
+	f()
+	u := U{T: &t}
+	_ = u.Get()
+	m := t.Get
+	e := (*T).Inc
+	e(&t)
+loop:
+	for i := range s {
+		if i > 1 {
+			break loop
+		}
+	}
+	var i interface{} = x
+	switch v := i.(type) {
+	case int:
+		fmt.Println(v + 1)
+	default:
+		fmt.Println(v)
+	}
+	fmt.Println(*p, m(), g)
+}
+)");
+  ASSERT_TRUE(k.ok) << k.errors();
+  EXPECT_TRUE(k.var("t")->addr_taken);  // t.Inc() with a pointer receiver
+  EXPECT_TRUE(k.var("a")->addr_taken);  // a[:]
+  EXPECT_TRUE(k.var("x")->addr_taken);  // &x
+  EXPECT_FALSE(k.var("x")->captured);
+  EXPECT_TRUE(k.var("c")->captured);
+  EXPECT_FALSE(k.var("c")->addr_taken);
+  EXPECT_FALSE(k.var("s")->addr_taken);
+
+  auto* sel = k.find("u.Get")->as<SelectorExpr>();
+  ASSERT_TRUE(sel && sel->selection);
+  EXPECT_EQ(sel->selection->kind, Selection::MethodVal);
+  EXPECT_EQ(sel->selection->index, (std::vector<int>{0, 1}));  // through embedded *T, method 1
+  EXPECT_TRUE(sel->selection->indirect);
+  EXPECT_EQ(k.find("t.Get")->type->str(), "func() int");
+  auto* me = k.find("(*T).Inc")->as<SelectorExpr>();
+  ASSERT_TRUE(me && me->selection);
+  EXPECT_EQ(me->selection->kind, Selection::MethodExpr);
+  EXPECT_EQ(me->type->str(), "func(*main.T)");
+  auto* fp = k.find("fmt.Println")->as<SelectorExpr>();
+  EXPECT_EQ(fp->selection, nullptr);
+  EXPECT_EQ(fp->sel->obj->pkg->path, "fmt");
+
+  // break loop targets the for statement; each type switch clause has its own variable
+  BranchStmt* brk = nullptr;
+  ForStmt* loop = nullptr;
+  std::vector<CaseClause*> clauses;
+  walk(k.pr.file, [&](Node* n) {
+    if (auto* b = n->as<BranchStmt>()) brk = b;
+    if (auto* f = n->as<RangeStmt>()) loop = reinterpret_cast<ForStmt*>(f);
+    if (auto* cc = n->as<CaseClause>()) clauses.push_back(cc);
+  });
+  ASSERT_TRUE(brk && loop);
+  EXPECT_EQ(static_cast<Node*>(brk->target), static_cast<Node*>(loop));
+  ASSERT_EQ(clauses.size(), 2u);
+  ASSERT_TRUE(clauses[0]->implicit && clauses[1]->implicit);
+  EXPECT_EQ(clauses[0]->implicit->type->str(), "int");
+  EXPECT_EQ(clauses[1]->implicit->type->str(), "interface {}");
+
+  // package initialization follows dependencies: h0 before g
+  auto& order = k.c->init_order();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0].lhs[0]->name, "h0");
+  EXPECT_EQ(order[1].lhs[0]->name, "g");
+  EXPECT_EQ(k.c->funcs().size(), 4u);
+}
+
+// Go's messages for typical mistakes (the first error of each program).
+TEST(Check, Errors) {
+  struct Case {
+    const char* src;  // a whole file after "package main"
+    const char* want;
+  };
+  const Case cases[] = {
+      {"func main() { x := 1 }", "x declared but not used"},
+      {"import \"os\"\nfunc main() {}", "imported and not used: \"os\""},
+      {"import \"nosuch/pkg\"\nfunc main() {}", "could not import nosuch/pkg (package nosuch/pkg is not in std)"},
+      {"import \"fmt\"\nfunc main() { fmt.Nope() }", "undefined: fmt.Nope"},
+      {"func main() { var b byte; b = 300; _ = b }",
+       "cannot use 300 (untyped int constant) as uint8 value in assignment (overflows)"},
+      {"func main() { var i int = 1.5; _ = i }",
+       "cannot use 1.5 (untyped float constant) as int value in variable declaration (truncated)"},
+      {"func main() { x := 1; _ = x / 0 }", "invalid operation: division by zero"},
+      {"const c = 1 << 600\nfunc main() {}", "constant shift overflow"},
+      {"func f() int { for {} ; println() }\nfunc main() {}", "missing return"},
+      {"func f(x int) int { if x > 0 { return 1 } }\nfunc main() {}", "missing return"},
+      {"func main() { a := 1; a := 2; _ = a }", "no new variables on left side of :="},
+      {"type S interface{ M() }\ntype T struct{}\nfunc main() { var s S = T{}; _ = s }",
+       "cannot use T{} (value of type T) as S value in variable declaration: T does not implement S (missing method M)"},
+      {"type S interface{ M() }\ntype T struct{}\nfunc (*T) M() {}\nfunc main() { var s S = T{}; _ = s }",
+       "T does not implement S (method M has pointer receiver)"},
+      {"func main() { undefinedName() }", "undefined: undefinedName"},
+      {"func main() { x := 1; switch x { case 1, 2, 1: } }", "duplicate case 1 in expression switch"},
+      {"func main() { break }", "break is not in a loop, switch, or select"},
+      {"func main() { goto L; x := 1; _ = x\nL: }", "goto L jumps over variable declaration at line 2"},
+      {"func main() {\nL: for {} }", "label L defined and not used"},
+      {"func f() (int, string) { return 1 }\nfunc main() {}", "not enough return values\n\thave (number)\n\twant (int, string)"},
+      {"func f() (int, int) { return 1, 2 }\nfunc main() { a := f(); _ = a }",
+       "assignment mismatch: 1 variable but f() returns 2 values"},
+      {"type T struct{ a int }\nfunc main() { var t T; t.b = 1 }", "t.b undefined (type T has no field or method b)"},
+      {"type A struct{ X int }\ntype B struct{ X int }\ntype C struct{ A; B }\nfunc main() { var c C; _ = c.X }",
+       "ambiguous selector c.X"},
+      {"type T struct{ t T }\nfunc main() {}", "invalid recursive type T"},
+      {"var a = b\nvar b = a\nfunc main() {}", "initialization cycle"},
+      {"func G[T any](x T) {}\nfunc main() {}", "generic function declarations are not supported yet"},
+      {"func main() { var s []int; _ = s == s }", "invalid operation: s == s (slice can only be compared to nil)"},
+      {"func main() { var m map[[]int]int; _ = m }", "invalid map key type []int"},
+      {"func main() { x := \"a\" + 1; _ = x }", "invalid operation: \"a\" + 1 (mismatched types untyped string and untyped int)"},
+      {"func main() { var f float64; _ = f % 2 }", "invalid operation: operator % not defined on f (variable of type float64)"},
+      {"func main() { 1 + 2 }", "1 + 2 (untyped int constant 3) is not used"},
+  };
+  for (auto& c : cases) {
+    Checked k(std::string("package main\n") + c.src + "\n");
+    ASSERT_FALSE(k.c->errors().empty()) << c.src;
+    EXPECT_NE(k.c->errors()[0].msg.find(c.want), std::string::npos) << c.src << "\ngot: " << k.errors();
+  }
+}
+
+// Script text: one checker, incremental calls, names declared again, no unused errors at the
+// top level, top-level := declaring package-level variables.
+TEST(Check, ScriptText) {
+  StubImporter imp(kStubs);
+  Checker c(&imp);
+  std::vector<ParseResult> keep;
+  auto run = [&](const char* src) {
+    keep.push_back(parse("script", src, ParseMode::Script));
+    EXPECT_TRUE(keep.back().ok()) << src;
+    c.clear_errors();
+    bool ok = c.check(keep.back().file);
+    return ok ? std::string() : c.errors()[0].msg;
+  };
+  EXPECT_EQ(run("import \"fmt\"\nx := 1\nfunc double(n int) int { return n * 2 }\nfmt.Println(double(x))"), "");
+  ASSERT_EQ(c.script_stmts().size(), 2u);
+  auto* def = c.script_stmts()[0]->as<AssignStmt>();
+  ASSERT_TRUE(def);
+  auto* x = def->lhs[0]->as<Ident>()->obj->as<Var>();
+  EXPECT_TRUE(x->is_global);
+  EXPECT_EQ(run("y := double(x) + 1\nvar z = y"), "");  // earlier declarations are visible
+  EXPECT_EQ(run("x := \"now a string\"\nfmt.Println(x + \"!\")"), "");  // declared again
+  EXPECT_EQ(run("unused := 3\nx"), "");
+  EXPECT_EQ(run("w := x * 2"), "invalid operation: x * 2 (mismatched types string and untyped int)");
+  EXPECT_EQ(run("func f() { v := 1 }"), "v declared but not used");
+}

@@ -81,6 +81,7 @@ struct CheckerImpl {
   std::vector<Named*> named_to_validate;
   std::vector<Var*> pkg_vars;        // package-level vars with initializers, in source order
   std::vector<PkgName*> imports_seen;
+  std::unordered_map<Object*, PkgName*> dot_imports;  // objects of dot-imported packages
   std::vector<Node*> script_stmts;
   std::vector<Stmt*> breakables, continuables;  // enclosing statements of unlabeled break/continue
   std::unordered_set<std::string> reported;  // suppress duplicates at one position

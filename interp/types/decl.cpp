@@ -129,7 +129,12 @@ void Impl::var_decl(Var* obj, std::vector<Var*> lhs, Expr* vtype, Expr* init) {
   }
   if (lhs.size() == 1) {
     Operand x;
-    expr_with_hint(x, init, nullptr);
+    multi_expr(x, init);
+    if (!x.invalid() && x.type->kind == TypeKind::Tuple && x.type->as<Tuple>()->len() != 1) {
+      assign_error(1, 1, init->pos, init);
+      if (!obj->type) obj->type = invalid_type();
+      return;
+    }
     init_var(obj, x, "variable declaration");
     return;
   }
@@ -386,6 +391,7 @@ void Impl::init_order() {
   std::sort(vars.begin(), vars.end(), [](auto& a, auto& b) { return a.first < b.first; });
   // transitive variable dependencies of each initializer
   std::unordered_map<DeclInfo*, std::vector<Var*>> var_deps;
+  bool cycle_reported = false;
   for (auto& [_, d] : vars) {
     std::vector<Var*> out;
     std::unordered_set<Object*> visited;
@@ -408,6 +414,7 @@ void Impl::init_order() {
         for (Object* x : it->second->deps) stack.push_back(x);
     }
     if (self_cycle && !d->lhs.empty()) {
+      cycle_reported = true;
       error(d->lhs[0]->pos, "initialization cycle or initialization loop: " + d->lhs[0]->name + " refers to itself");
     }
     var_deps[d] = out;
@@ -438,10 +445,12 @@ void Impl::init_order() {
       break;
     }
     if (!progress) {
+      bool first = !cycle_reported;
       for (size_t i = 0; i < vars.size(); i++)
         if (!emitted[i]) {
           DeclInfo* d = vars[i].second;
-          error(d->lhs[0]->pos, "initialization cycle or initialization loop");
+          if (first) error(d->lhs[0]->pos, "initialization cycle or initialization loop");
+          first = false;
           emitted[i] = true;
           left--;
           self->init_order_.push_back(Checker::Initializer{d->lhs, d->init});

@@ -132,6 +132,7 @@ void Impl::expr_or_type(Operand& x, Expr* e) {
 
 void Impl::use_expr(Expr* e) {
   if (!e) return;
+  if (auto* id = unparen(e)->as<Ident>(); id && id->is_blank()) return;
   Operand x;
   raw_expr(x, e, nullptr, false);
 }

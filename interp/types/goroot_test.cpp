@@ -34,7 +34,10 @@ std::string read(const std::string& path) {
   return ss.str();
 }
 
-std::vector<std::string> programs(const std::vector<std::string>& dirs, const std::string& directive) {
+// Programs whose first line is `directive`, alone or with flags; with plain_only, only those
+// whose flags do not ask for compiler diagnostics beyond type errors (-m, -d=ssa/..., -0 ...).
+std::vector<std::string> programs(const std::vector<std::string>& dirs, const std::string& directive,
+                                  bool plain_only = false, int* skipped = nullptr) {
   std::vector<std::string> out;
   for (auto& d : dirs) {
     std::string dir = kTest + (d.empty() ? "" : "/" + d);
@@ -44,8 +47,12 @@ std::vector<std::string> programs(const std::vector<std::string>& dirs, const st
       std::ifstream in(e.path());
       std::string first;
       std::getline(in, first);
-      if (first == directive || first.rfind(directive + " ", 0) == 0)
-        out.push_back((d.empty() ? "" : d + "/") + e.path().filename().string());
+      if (first != directive && first.rfind(directive + " ", 0) != 0) continue;
+      if (plain_only && first != directive && first != directive + " -d=panic") {
+        if (skipped) (*skipped)++;
+        continue;
+      }
+      out.push_back((d.empty() ? "" : d + "/") + e.path().filename().string());
     }
   }
   std::sort(out.begin(), out.end());
@@ -126,7 +133,10 @@ TEST(GoRoot, RunProgramsTypeCheck) {
 }
 
 TEST(GoRoot, ErrorCheckPrograms) {
+  int diag = 0, plain_skipped = 0;
   auto progs = programs({"", "ken", "chan", "interface", "fixedbugs"}, "// errorcheck");
+  auto plain = programs({"", "ken", "chan", "interface", "fixedbugs"}, "// errorcheck", true, &plain_skipped);
+  std::set<std::string> plain_set(plain.begin(), plain.end());
   std::string list_path = kData + "/errorcheck_pass.txt";
   auto listed = read_list(list_path);
   bool update = std::getenv("ZERL_UPDATE_ERRORCHECK") != nullptr;
@@ -140,8 +150,7 @@ TEST(GoRoot, ErrorCheckPrograms) {
     std::istringstream ss(src);
     std::string line;
     for (int n = 1; std::getline(ss, line); n++)
-      if (line.find("// ERROR \"") != std::string::npos || line.find("// ERROR `") != std::string::npos ||
-          line.find("/* ERROR") != std::string::npos)
+      if (line.find("// ERROR ") != std::string::npos || line.find("// GC_ERROR ") != std::string::npos)
         want.insert(n);
     Result r = check(p);
     if (r.generic) {
@@ -153,6 +162,10 @@ TEST(GoRoot, ErrorCheckPrograms) {
       continue;
     }
     bool ok = r.lines == want;
+    if (!ok && !plain_set.count(p) && !listed.count(p)) {
+      diag++;  // its ERROR lines are compiler diagnostics (escape analysis, inlining ...)
+      continue;
+    }
     if (ok) {
       pass++;
       passing.push_back(p);
@@ -170,8 +183,9 @@ TEST(GoRoot, ErrorCheckPrograms) {
       for (auto& e : r.errors) std::printf("    %s\n", e.c_str());
     }
   }
-  std::printf("errorcheck programs: %zu, pass: %d, generic (skipped): %d, importing packages without stubs: %d\n",
-              progs.size(), pass, generic, missing);
+  std::printf("errorcheck programs: %zu, pass: %d, generic (skipped): %d, importing packages without stubs: %d; "
+              "failing programs that check compiler diagnostics (-m, -d=...): %d\n",
+              progs.size(), pass, generic, missing, diag);
   if (update) {
     std::ofstream out(list_path);
     out << "# errorcheck programs of the Go distribution whose error lines zerl reports exactly\n";

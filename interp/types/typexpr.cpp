@@ -28,6 +28,8 @@ void Impl::ident(Operand& x, Ident* e, bool want_type) {
     return;
   }
   e->obj = obj;
+  if (!dot_imports.empty())
+    if (auto it = dot_imports.find(obj); it != dot_imports.end()) it->second->used = true;
   if (decls.count(obj)) {
     obj_decl(obj);
     if (decl && (obj->kind == ObjKind::Var || obj->kind == ObjKind::Func) && obj->parent == top) decl->add_dep(obj);
@@ -35,7 +37,6 @@ void Impl::ident(Operand& x, Ident* e, bool want_type) {
   switch (obj->kind) {
     case ObjKind::PkgName:
       error(e->pos, "use of package " + obj->name + " without selector");
-      static_cast<PkgName*>(obj)->used = true;
       return;
     case ObjKind::Const: {
       auto* c = static_cast<Const*>(obj);
@@ -185,6 +186,9 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
     case NodeKind::ChanType: {
       auto* c = static_cast<ChanType*>(e);
       Type* elt = typ(c->value);
+      later.push_back([this, elt, c] {
+        if (!is_invalid(elt) && elt->size() >= (1 << 16)) error(c->pos, "channel element type too large (>64kB)");
+      });
       return ctx.make_type<Chan>(c->dir, elt);
     }
     default: {
