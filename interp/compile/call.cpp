@@ -94,8 +94,6 @@ void FuncGen::args(CallExpr* e, T::Signature* s, const SigLayout& Ls, int32_t cb
 
 // The receiver of method m selected by s, at dst: a pointer for pointer methods, else the value.
 void FuncGen::receiver(SelectorExpr* s, T::Func* m, int32_t dst) {
-  auto* sel = s->selection;
-  size_t steps = sel->index.size() - 1;
   T::Type* xt = s->x->type;
   Place base;
   T::Type* bt;
@@ -105,8 +103,13 @@ void FuncGen::receiver(SelectorExpr* s, T::Func* m, int32_t dst) {
   } else {
     base = place(s->x);
     bt = xt;
+    if (base.kind == Place::MapElem) base.off = read(base, xt), base.kind = Place::Frame;
   }
-  base = field_place(base, bt, sel->index, steps, &bt);
+  method_recv(base, bt, s->selection->index, m, dst);
+}
+
+void FuncGen::method_recv(Place base, T::Type* bt, const std::vector<int>& path, T::Func* m, int32_t dst) {
+  base = field_place(base, bt, path, path.size() - 1, &bt);
   if (auto* pt = bt->underlying()->as<T::Pointer>(); pt && !bt->as<T::Named>()) {
     int32_t p = read(base, bt);
     if (m->ptr_recv)
@@ -125,6 +128,15 @@ void FuncGen::receiver(SelectorExpr* s, T::Func* m, int32_t dst) {
   } else {
     read(base, bt, dst);
   }
+}
+
+// The type reached from t along all but the last entry of a selection path.
+T::Type* path_end(T::Type* t, const std::vector<int>& path) {
+  for (size_t k = 0; k + 1 < path.size(); k++) {
+    if (auto* pt = t->underlying()->as<T::Pointer>()) t = pt->elem;
+    t = t->underlying()->as<T::Struct>()->fields[size_t(path[k])]->type;
+  }
+  return t;
 }
 
 // Whether a method selection calls through an interface (x itself, or an embedded field).

@@ -252,6 +252,7 @@ Place FuncGen::place(Expr* e) {
           xt = pt->elem;
         } else {
           base = place(s->x);
+          if (base.kind == Place::MapElem) base.off = read(base, xt), base.kind = Place::Frame;
         }
         return field_place(base, xt, s->selection->index, s->selection->index.size(), nullptr);
       }
@@ -279,6 +280,7 @@ Place FuncGen::place(Expr* e) {
         Expr* ie = ix->indices[0];
         int64_t es = at->elem->size();
         Place base = place(ix->x);
+        if (base.kind == Place::MapElem) base.off = read(base, ix->x->type), base.kind = Place::Frame;
         if (ie->mode == ExprMode::Constant && ie->cval) return offset(base, ie->cval->to_int64() * es);
         int32_t i = index_value(ie);
         int32_t p = addr(base);
@@ -420,7 +422,9 @@ int32_t FuncGen::arith(Tok op, VK k, int32_t x, int32_t y, int32_t dst, T::Type*
 int32_t FuncGen::shift(Tok op, T::Type* t, int32_t x, Expr* count, int32_t dst) {
   int32_t c;
   if (count->mode == ExprMode::Constant && count->cval) {
-    c = const_int(count->cval->i < 0 ? -1 : (count->cval->i > 1000 ? 1000 : count->cval->to_int64()));
+    double cv = count->cval->kind == T::Constant::Int ? (count->cval->i < 0 ? -1.0 : count->cval->i > 1000 ? 1000.0 : double(count->cval->to_int64()))
+                                                      : count->cval->real();
+    c = const_int(cv < 0 ? -1 : cv > 1000 ? 1000 : int64_t(cv));
   } else {
     c = expr(count);
     VK ck = vk_of(count->type);
@@ -671,6 +675,12 @@ int32_t FuncGen::convert_value(int32_t src, T::Type* from, T::Type* to, int32_t 
       return d;
     }
   }
+  if (fk == VK::Slice && tu->as<T::Pointer>()) {
+    // (*[n]T)(s)
+    int64_t n = tu->as<T::Pointer>()->elem->underlying()->as<T::Array>()->len;
+    emit(Op::SliceToArrPtr, d, src).x.i = n;
+    return d;
+  }
   if (fk == VK::Str && tk == VK::Slice) {
     VK ek = vk_of(tu->as<T::Slice>()->elem);
     emit(ek == VK::U8 ? Op::BytesFromStr : Op::RunesFromStr, d, src);
@@ -862,7 +872,7 @@ int32_t FuncGen::selector(SelectorExpr* e, int32_t dst) {
     case T::Selection::MethodExpr: {
       int32_t d = dst >= 0 ? dst : alloc(8);
       auto* m = static_cast<T::Func*>(e->selection->obj);
-      emit(Op::Const8, d).x.p = vm::func_value(P.method_expr(e->selection->recv, m));
+      emit(Op::Const8, d).x.p = vm::func_value(P.method_expr(e->selection->recv, m, e->selection->index));
       return d;
     }
   }

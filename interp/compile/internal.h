@@ -56,7 +56,7 @@ class Program {
   const rt::RType* rtype(T::Type* t) { return rt::type_of(t); }
   const rt::Itab* itab(T::Type* iface, T::Type* concrete);
   const void* string_literal(const std::string& s);  // a static GoString
-  vm::Func* method_expr(T::Type* recv, T::Func* m);   // func value body for T.m
+  vm::Func* method_expr(T::Type* recv, T::Func* m, const std::vector<int>& path);  // func value for T.m
   void* method_entry(const rt::RType* t, const rt::RMethod* m);
   std::string func_name(T::Func* f);
 
@@ -196,6 +196,7 @@ class FuncGen {
   int32_t call_value(CallExpr* e, int32_t dst);
   // Receiver value for method m of the selection, placed at dst (recv_size bytes).
   void receiver(SelectorExpr* s, T::Func* m, int32_t dst);
+  void method_recv(Place base, T::Type* bt, const std::vector<int>& path, T::Func* m, int32_t dst);
   void args(CallExpr* e, T::Signature* sig, const SigLayout& L, int32_t cb);
   int32_t method_value(SelectorExpr* e, int32_t dst);
 
@@ -240,5 +241,6 @@ class FuncGen {
 };
 
 std::string pos_str(Program& P, Node* n);
+T::Type* path_end(T::Type* t, const std::vector<int>& path);
 
 }  // namespace zerl::compile

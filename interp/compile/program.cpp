@@ -301,7 +301,7 @@ void* Program::method_entry(const rt::RType* t, const rt::RMethod* m) {
 }
 
 // The function behind a method expression T.m / (*T).m / I.m: receiver first, then the params.
-vm::Func* Program::method_expr(T::Type* recv, T::Func* m) {
+vm::Func* Program::method_expr(T::Type* recv, T::Func* m, const std::vector<int>& path) {
   auto key = std::make_pair(recv, m);
   auto it = mexpr_map.find(key);
   if (it != mexpr_map.end()) return it->second;
@@ -321,39 +321,34 @@ vm::Func* Program::method_expr(T::Type* recv, T::Func* m) {
   apply_layout(w, E);
   FuncGen g(*this, w, nullptr);
   g.top = g.max_top = E.args_end;
+  T::Type* end = path_end(recv, path);
+  bool iface = end->underlying()->kind == T::TypeKind::Interface;
+  SigLayout M = sig_layout(msig, iface ? types::universe_any() : msig->recv->type);
   int32_t cb = int32_t(align_up(g.top, 16));
-  bool iface = recv->underlying()->kind == T::TypeKind::Interface;
-  SigLayout M = sig_layout(msig, iface ? types::universe_any() : (msig->recv ? msig->recv->type : recv));
   g.top = cb + M.args_end;
   g.max_top = std::max(g.max_top, g.top);
   for (size_t i = 0; i < msig->params->vars.size(); i++)
     g.move(cb + M.params_off + M.param_offs[i], E.params_off + E.param_offs[i + 1], msig->params->vars[i]->type->size());
   int32_t r = E.params_off + E.param_offs[0];
-  if (iface) {
-    auto* it2 = recv->underlying()->as<T::Interface>();
-    int idx = 0;
-    auto& all = it2->all_methods();
-    for (size_t i = 0; i < all.size(); i++)
-      if (all[i] == m || all[i]->id() == m->id()) idx = int(i);
-    g.emit(Op::CallIface, cb, r, idx);
+  Place base;
+  T::Type* bt = recv;
+  if (auto* pt = recv->underlying()->as<T::Pointer>(); pt && !recv->as<T::Named>()) {
+    base = g.deref(r);
+    bt = pt->elem;
   } else {
-    bool recv_ptr = recv->underlying()->kind == T::TypeKind::Pointer && !recv->as<T::Named>();
-    vm::Func* target;
-    if (m->ptr_recv) {
-      target = func_of(m);
-      g.move(cb + M.recv_off, r, 8);
-    } else if (recv_ptr) {
-      target = ptr_entry_of(m);
-      g.move(cb + M.recv_off, r, 8);
-    } else {
-      target = func_of(m);
-      g.move(cb + M.recv_off, r, recv->size());
-    }
-    g.emitp(Op::Call, cb, 0, 0, target);
+    base.off = r;
+  }
+  if (iface) {
+    base = g.field_place(base, bt, path, path.size() - 1, &bt);
+    int32_t iv = g.read(base, bt);
+    g.emit(Op::CallIface, cb, iv, path.back());
+  } else {
+    g.method_recv(base, bt, path, m, cb + M.recv_off);
+    g.emitp(Op::Call, cb, 0, 0, func_of(m));
   }
   g.move(0, cb, M.results_size);
   g.emit(Op::Ret);
-  w->frame_size = std::max(w->frame_size, g.max_top);
+  w->frame_size = std::max(w->frame_size, int32_t(align_up(g.max_top, 16)));
   w->finish();
   mexpr_map[key] = w;
   return w;

@@ -531,7 +531,12 @@ bool const_from_literal(Tok kind, std::string_view lit, Constant* out, std::stri
   if (imag) {
     Constant f = const_to_float(v);
     if (f.big) {
-      *err = "malformed constant: " + std::string(lit);
+      // complex parts are exact rationals: a tiny part underflows to zero
+      if (sgn(f.bf) != 0 && mpf_cmp_d(f.bf.get_mpf_t(), 1.0) < 0 && mpf_cmp_d(f.bf.get_mpf_t(), -1.0) > 0) {
+        *out = Constant::make_complex(0, 0);
+        return true;
+      }
+      *err = "complex constant too large: " + std::string(lit);
       return false;
     }
     *out = Constant::make_complex(0, f.re);
@@ -547,6 +552,9 @@ Constant const_to_int(const Constant& x) {
     case Constant::Float: {
       if (x.big) {
         if (!mpf_integer_p(x.bf.get_mpf_t())) return {};
+        long e;
+        mpf_get_d_2exp(&e, x.bf.get_mpf_t());
+        if (e > 65536) return {};  // far beyond any integer constant's precision
         mpz_class z(x.bf);
         return Constant::make_int(z);
       }

@@ -152,7 +152,10 @@ TEST(GoRoot, ErrorCheckPrograms) {
     for (int n = 1; std::getline(ss, line); n++)
       if (line.find("// ERROR ") != std::string::npos || line.find("// GC_ERROR ") != std::string::npos)
         want.insert(n);
+    auto t0 = std::chrono::steady_clock::now();
     Result r = check(p);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (verbose && ms > 200) std::printf("SLOW %s %.0f ms\n", p.c_str(), ms);
     if (r.generic) {
       generic++;
       continue;

@@ -78,6 +78,7 @@
   X(SliceLoad8)       /* a = slice(b)[c] for 8-byte elements */                              \
   X(SliceStore8)      /* slice(a)[b] = c for 8-byte elements */                              \
   X(BoundsCheck)      /* panic unless 0 <= a < b (both int64) */                             \
+  X(SliceToArrPtr)    /* a = (*[x]T)(slice b); panics when len(b) < x */                     \
   /* strings */                                                                              \
   X(StrConcat)        /* a = b + c */                                                        \
   X(StrEq) X(StrNe) X(StrLt) X(StrLe) /* a = b op c */                                       \

@@ -222,16 +222,9 @@ Outcome Thread::run(Func* fn) {
     Panic* p = panicking_;
     out.kind = Outcome::Panicked;
     out.value = p->value;
-    std::string text;
-    std::vector<Panic*> chain;
-    for (Panic* q = p; q && q != outer_panic; q = q->link) chain.push_back(q);
-    for (size_t i = chain.size(); i-- > 0;) {
-      if (i + 1 != chain.size()) text += "\t";
-      text += glue::panic_text(chain[i]->value);
-      if (chain[i]->recovered) text += " [recovered]";
-      text += "\n";
-    }
-    out.panic_text = text;
+    std::vector<rt::PanicRecord> chain;
+    for (Panic* q = p; q && q != outer_panic; q = q->link) chain.insert(chain.begin(), rt::PanicRecord{q->value, q->recovered, false});
+    out.panic_text = rt::panic_report(chain.data(), chain.size());
     out.stack = first_stack_;
     nframes_ = base;
     panicking_ = outer_panic;
@@ -295,7 +288,9 @@ std::vector<Thread::Site> Thread::sites(int skip) const {
       skip--;
       continue;
     }
-    out.push_back({f.fn, f.fn->line_at(f.pc)});
+    // a frame's pc is where it resumes: the current instruction is the one before
+    const Instr* at = f.pc - 1;
+    out.push_back({f.fn, f.fn->line_at(at)});
   }
   return out;
 }
@@ -303,7 +298,7 @@ std::vector<Thread::Site> Thread::sites(int skip) const {
 std::string Thread::stack_text() const {
   std::string s = "goroutine 1 [running]:\n";
   for (auto& site : sites(0)) {
-    s += site.fn->name + "(...)\n\t" + site.fn->file + ":" + std::to_string(site.line) + "\n";
+    s += site.fn->name + "()\n\t" + site.fn->file + ":" + std::to_string(site.line) + "\n";
   }
   return s;
 }
@@ -355,7 +350,7 @@ void Thread::exec(int base_depth) {
 #define A(T) R(T, pc->a)
 #define B(T) R(T, pc->b)
 #define C(T) R(T, pc->c)
-#define SAVE() (cur->pc = pc)
+#define SAVE() (cur->pc = pc + 1)  // like a resume address: traces look one back
 #define NEXT()   \
   do {           \
     pc++;        \
@@ -934,6 +929,16 @@ enter:
       SAVE();
       glue::panic_bounds(glue::Index, i, n);
     }
+    NEXT();
+  }
+
+  CASE(SliceToArrPtr) {
+    const rt::GoSlice& s = B(rt::GoSlice);
+    if (s.len < pc->x.i) {
+      SAVE();
+      rt::panic_bounds(rt::BoundsCode::Convert, pc->x.i, s.len);
+    }
+    A(void*) = s.ptr;
     NEXT();
   }
 
