@@ -297,7 +297,12 @@ std::vector<Thread::Site> Thread::sites(int skip) const {
 
 std::string Thread::stack_text() const {
   std::string s = "goroutine 1 [running]:\n";
-  for (auto& site : sites(0)) {
+  auto all = sites(0);
+  if (all.size() > 100) {
+    // Go prints the innermost 50 and outermost 50 frames
+    all.erase(all.begin() + 50, all.end() - 50);
+  }
+  for (auto& site : all) {
     s += site.fn->name + "()\n\t" + site.fn->file + ":" + std::to_string(site.line) + "\n";
   }
   return s;
@@ -307,7 +312,7 @@ void Thread::start_panic(rt::GoEface v) {
   auto* p = static_cast<Panic*>(GC_MALLOC(sizeof(Panic)));
   p->value = v;
   p->link = panicking_;
-  if (!panicking_) first_stack_ = stack_text();
+  first_stack_ = stack_text();  // the trace shows where the latest panic started
   panicking_ = p;
 }
 
