@@ -3,6 +3,9 @@
 
 #include <re2/re2.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "stdlib/regexp/syntax.h"
 #include "stdlib/strconv/strconv.h"
 #include "stdlib/unicode/utf8/utf8.h"
@@ -59,12 +62,17 @@ bool atEnd(RE2::ErrorCode c) {
          c == RE2::ErrorTrailingBackslash;
 }
 
-CompileResult compile(std::string_view expr, bool posix) {
-  auto re = std::make_unique<RE2>(re2::StringPiece(expr.data(), expr.size()), options(posix, posix));
+struct Compiled {
+  std::shared_ptr<const RE2> re;
+  std::optional<SyntaxError> err;
+};
+
+Compiled compileUncached(std::string_view expr, bool posix, bool longest) {
+  auto re = std::make_shared<RE2>(re2::StringPiece(expr.data(), expr.size()), options(posix, longest));
   // Go's parser rejects a few things RE2 accepts; whichever error comes first in the
   // pattern is the one Go reports.
   if (auto goErr = goOnlyError(expr, posix)) {
-    RE2 head(re2::StringPiece(expr.data(), goErr->first), options(posix, posix));
+    RE2 head(re2::StringPiece(expr.data(), goErr->first), options(posix, longest));
     if (!head.ok() && !atEnd(head.error_code())) return {nullptr, re2Error(head, expr)};
     return {nullptr, goErr->second};
   }
@@ -76,7 +84,38 @@ CompileResult compile(std::string_view expr, bool posix) {
       return {nullptr, SyntaxError{"invalid escape sequence", std::string(expr.substr(x))}};
     return {nullptr, re2Error(*re, expr)};
   }
-  return {std::make_shared<Regexp>(std::string(expr), std::move(re), posix), std::nullopt};
+  return {std::move(re), std::nullopt};
+}
+
+// Scripts often compile the same pattern again and again (in a loop, or through helpers that
+// compile on each call). Compiled programs are immutable and safe to share, so recent ones
+// are kept; a Regexp is still a fresh object each time.
+Compiled compileCached(std::string_view expr, bool posix, bool longest) {
+  static std::mutex mu;
+  static std::unordered_map<std::string, Compiled> cache;
+  constexpr size_t kMaxEntries = 512, kMaxPattern = 4096;
+  if (expr.size() > kMaxPattern) return compileUncached(expr, posix, longest);
+  std::string key;
+  key.reserve(expr.size() + 2);
+  key += char('0' + posix);
+  key += char('0' + longest);
+  key.append(expr);
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+  }
+  Compiled c = compileUncached(expr, posix, longest);
+  std::lock_guard<std::mutex> lock(mu);
+  if (cache.size() >= kMaxEntries) cache.clear();
+  cache.emplace(std::move(key), c);
+  return c;
+}
+
+CompileResult compile(std::string_view expr, bool posix) {
+  Compiled c = compileCached(expr, posix, posix);
+  if (c.err) return {nullptr, c.err};
+  return {std::make_shared<Regexp>(std::string(expr), std::move(c.re), posix), std::nullopt};
 }
 
 std::string quoteExpr(std::string_view s) {
@@ -185,12 +224,11 @@ std::string QuoteMeta(std::string_view s) {
   return b;
 }
 
-Regexp::Regexp(std::string expr, std::unique_ptr<re2::RE2> re, bool longest)
-    : expr_(std::move(expr)), re_(std::move(re)), longest_(longest) {
+Regexp::Regexp(std::string expr, std::shared_ptr<const re2::RE2> re, bool posix)
+    : expr_(std::move(expr)), re_(std::move(re)), posix_(posix), longest_(posix) {
   numSubexp_ = re_->NumberOfCapturingGroups();
   names_.assign(size_t(numSubexp_) + 1, "");
   for (const auto& [i, name] : re_->CapturingGroupNames()) names_[size_t(i)] = name;
-  std::tie(prefix_, prefixComplete_) = literalPrefix(expr_, longest_);
 }
 
 Regexp::~Regexp() = default;
@@ -202,13 +240,11 @@ int Regexp::SubexpIndex(std::string_view name) const {
   return -1;
 }
 
-std::pair<std::string, bool> Regexp::LiteralPrefix() const { return {prefix_, prefixComplete_}; }
+std::pair<std::string, bool> Regexp::LiteralPrefix() const { return literalPrefix(expr_, posix_); }
 
 void Regexp::Longest() {
   if (longest_) return;
-  auto o = re_->options();
-  o.set_longest_match(true);
-  re_ = std::make_unique<RE2>(re2::StringPiece(expr_.data(), expr_.size()), o);
+  re_ = compileCached(expr_, posix_, true).re;
   longest_ = true;
 }
 

@@ -57,7 +57,7 @@ using Indices = std::vector<int>;
 
 class Regexp {
  public:
-  Regexp(std::string expr, std::unique_ptr<re2::RE2> re, bool longest);
+  Regexp(std::string expr, std::shared_ptr<const re2::RE2> re, bool posix);
   ~Regexp();
   Regexp(const Regexp&) = delete;
   Regexp& operator=(const Regexp&) = delete;
@@ -114,12 +114,11 @@ class Regexp {
   std::string replaceAll(std::string_view src, int ncap, Repl repl) const;
 
   std::string expr_;
-  std::unique_ptr<re2::RE2> re_;
+  std::shared_ptr<const re2::RE2> re_;
+  bool posix_;
   bool longest_;
   int numSubexp_ = 0;
   std::vector<std::string> names_;
-  std::string prefix_;
-  bool prefixComplete_ = false;
 };
 
 }  // namespace zerl::gostd::regexp

@@ -396,9 +396,12 @@ TEST(Regexp, NamesLongestPosixAndQuoteMeta) {
   EXPECT_EQ(re->String(), "(?P<year>\\d{4})-(\\d\\d)|(?P<x>z)");
 
   auto l = must("a(|b)");
+  auto other = must("a(|b)");
   EXPECT_EQ(l->FindString("ab"), "a");
   l->Longest();
   EXPECT_EQ(l->FindString("ab"), "ab");
+  EXPECT_EQ(other->FindString("ab"), "a");  // another Regexp of the same pattern keeps its mode
+  EXPECT_NE(l, other);
 
   auto p = gr::CompilePOSIX("a+|a+b");
   ASSERT_TRUE(p.ok());
