@@ -549,6 +549,62 @@ int64_t Time::UnixNano() const {
   return int64_t(uint64_t(unixSec()) * 1000000000 + uint64_t(nsec()));
 }
 
+// ---- Binary form: version, seconds since year 1, nanoseconds, zone offset in minutes ----
+
+Result<std::string> Time::MarshalBinary() const {
+  int16_t offsetMin;  // -1 is UTC
+  int8_t offsetSec = 0;
+  uint8_t version = 1;
+  if (Location() == time::UTC()) {
+    offsetMin = -1;
+  } else {
+    int offset = Zone().second;
+    if (offset % 60 != 0) {
+      version = 2;
+      offsetSec = int8_t(offset % 60);
+    }
+    offset /= 60;
+    if (offset < -32768 || offset == -1 || offset > 32767)
+      return {"", "Time.MarshalBinary: unexpected zone offset"};
+    offsetMin = int16_t(offset);
+  }
+  int64_t s = sec();
+  int32_t ns = nsec();
+  std::string enc(1, char(version));
+  for (int sh = 56; sh >= 0; sh -= 8) enc += char(uint64_t(s) >> sh);
+  for (int sh = 24; sh >= 0; sh -= 8) enc += char(uint32_t(ns) >> sh);
+  enc += char(uint16_t(offsetMin) >> 8);
+  enc += char(uint16_t(offsetMin));
+  if (version == 2) enc += char(offsetSec);
+  return {enc, std::nullopt};
+}
+
+Result<Time> UnmarshalBinary(std::string_view data) {
+  if (data.empty()) return {Time{}, "Time.UnmarshalBinary: no data"};
+  uint8_t version = uint8_t(data[0]);
+  if (version != 1 && version != 2) return {Time{}, "Time.UnmarshalBinary: unsupported version"};
+  size_t want = 1 + 8 + 4 + 2 + (version == 2 ? 1 : 0);
+  if (data.size() != want) return {Time{}, "Time.UnmarshalBinary: invalid length"};
+  auto byte = [&](size_t i) { return uint64_t(uint8_t(data[i])); };
+  uint64_t s = 0;
+  for (size_t i = 1; i <= 8; i++) s = s << 8 | byte(i);
+  uint32_t ns = 0;
+  for (size_t i = 9; i <= 12; i++) ns = ns << 8 | uint32_t(byte(i));
+  int offset = int(int16_t(uint16_t(byte(13) << 8 | byte(14)))) * 60;
+  if (version == 2) offset += int(uint8_t(data[15]));  // unsigned, as Go reads it
+  Time t;
+  t.wall = uint64_t(int32_t(ns));
+  t.ext = int64_t(s);
+  if (offset == -60) {
+    t.setLoc(UTC());
+  } else if (resolve(Local()).lookup(t.unixSec()).offset == offset) {
+    t.setLoc(Local());
+  } else {
+    t.setLoc(FixedZone("", offset));
+  }
+  return {t, std::nullopt};
+}
+
 // ---- Constructors ----
 
 Time Now() {

@@ -184,6 +184,8 @@ class Time {
   // RFC 3339 forms used by encoding/json and encoding.TextMarshaler.
   Result<std::string> MarshalText() const;
   Result<std::string> MarshalJSON() const;  // with quotes
+  // The binary form of encoding.BinaryMarshaler (and gob).
+  Result<std::string> MarshalBinary() const;
 
   // Internal helpers shared by the package's files.
   int64_t sec() const;
@@ -242,6 +244,7 @@ struct JSONResult {
   std::optional<ParseError> err;
 };
 JSONResult UnmarshalJSON(std::string_view data);
+Result<Time> UnmarshalBinary(std::string_view data);
 Result<Time, ParseError> ParseInLocation(std::string_view layout, std::string_view value,
                                          const Location* loc);
 

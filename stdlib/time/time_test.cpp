@@ -293,6 +293,44 @@ TEST(Time, NamesAndMarshalling) {
             "parse \"\\\"\" as \"T\"");
 }
 
+std::string hex(std::string_view b) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  for (unsigned char c : b) s += {digits[c >> 4], digits[c & 15]};
+  return s;
+}
+
+TEST(Time, BinaryForm) {
+  // Go reads a negative seconds offset back as unsigned: -1h0m30s returns as -56m16s.
+  const gt::Location* berlin = gt::LoadLocation("Europe/Berlin").value;
+  struct Case {
+    gt::Time t;
+    std::string_view hex, back;
+  } cases[] = {
+      {gt::Date(2009, 11, 10, 23, 4, 5, 123456789, gt::UTC()), "010000000ec28be865075bcd15ffff",
+       "2009-11-10 23:04:05.123456789 +0000 UTC"},
+      {gt::Date(2021, 6, 1, 12, 0, 0, 7, berlin), "010000000ed847fc20000000070078",
+       "2021-06-01 12:00:00.000000007 +0200 CEST"},
+      {gt::Date(1, 1, 1, 0, 0, 0, 0, gt::FixedZone("X", 45)), "02ffffffffffffffd30000000000002d",
+       "0001-01-01 00:00:00 +0000 +0000"},
+      {gt::Date(2000, 1, 1, 0, 0, 0, 0, gt::FixedZone("Y", -3600 - 30)),
+       "020000000eafff48ae00000000ffc4e2", "2000-01-01 00:04:16 -0056 -0056"},
+  };
+  for (const auto& c : cases) {
+    auto enc = c.t.MarshalBinary();
+    ASSERT_TRUE(enc.ok());
+    EXPECT_EQ(hex(enc.value), c.hex);
+    auto dec = gt::UnmarshalBinary(enc.value);
+    ASSERT_TRUE(dec.ok());
+    EXPECT_EQ(dec.value.String(), c.back);
+  }
+  EXPECT_EQ(*gt::UnmarshalBinary("").err, "Time.UnmarshalBinary: no data");
+  EXPECT_EQ(*gt::UnmarshalBinary("\x03").err, "Time.UnmarshalBinary: unsupported version");
+  EXPECT_EQ(*gt::UnmarshalBinary("\x01\x02").err, "Time.UnmarshalBinary: invalid length");
+  EXPECT_EQ(*gt::Date(2000, 1, 1, 0, 0, 0, 0, gt::FixedZone("", -60)).MarshalBinary().err,
+            "Time.MarshalBinary: unexpected zone offset");
+}
+
 TEST(Time, LocalAndLoadLocation) {
   ASSERT_TRUE(kLocalZoneSet);
   EXPECT_EQ(gt::Local()->String(), "Europe/Berlin");
