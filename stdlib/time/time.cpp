@@ -39,16 +39,21 @@ std::string fmtUint(uint64_t v) {
   return std::string(buf + w, sizeof buf - w);
 }
 
+// Go's int arithmetic wraps; these keep extreme script values defined here too.
+int64_t wrapAdd(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(b)); }
+int64_t wrapSub(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
+int64_t wrapMul(int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint64_t(b)); }
+
 void norm(int64_t& hi, int64_t& lo, int64_t base) {
   if (lo < 0) {
-    int64_t n = (-lo - 1) / base + 1;
-    hi -= n;
-    lo += n * base;
+    int64_t n = (-(lo + 1)) / base + 1;
+    hi = wrapSub(hi, n);
+    lo = wrapAdd(lo, wrapMul(n, base));
   }
   if (lo >= base) {
     int64_t n = lo / base;
-    hi += n;
-    lo -= n * base;
+    hi = wrapAdd(hi, n);
+    lo = wrapSub(lo, wrapMul(n, base));
   }
 }
 
@@ -108,7 +113,7 @@ int daysIn(Month m, int64_t year) {
 }
 
 uint64_t daysSinceEpoch(int64_t year) {
-  uint64_t y = uint64_t(year - kAbsoluteZeroYear);
+  uint64_t y = uint64_t(year) - uint64_t(kAbsoluteZeroYear);
   uint64_t n = y / 400;
   y -= 400 * n;
   uint64_t d = kDaysPer400Years * n;
@@ -184,7 +189,7 @@ Time::HMS absClock(uint64_t abs) {
 Time unixTime(int64_t sec, int32_t nsec) {
   Time t;
   t.wall = uint64_t(nsec);
-  t.ext = sec + kUnixToInternal;
+  t.ext = int64_t(uint64_t(sec) + uint64_t(kUnixToInternal));
   t.loc = Local();
   return t;
 }
@@ -320,13 +325,13 @@ int64_t Time::sec() const {
   return ext;
 }
 
-int64_t Time::unixSec() const { return sec() + kInternalToUnix; }
+int64_t Time::unixSec() const { return int64_t(uint64_t(sec()) + uint64_t(kInternalToUnix)); }
 
 void Time::addSec(int64_t d) {
   if (wall & kHasMonotonic) {
     int64_t s = int64_t(wall << 1 >> (kNsecShift + 1));
-    int64_t dsec = s + d;
-    if (0 <= dsec && dsec <= (int64_t(1) << 33) - 1) {
+    int64_t dsec;
+    if (!__builtin_add_overflow(s, d, &dsec) && 0 <= dsec && dsec <= (int64_t(1) << 33) - 1) {
       wall = (wall & kNsecMask) | uint64_t(dsec) << kNsecShift | kHasMonotonic;
       return;
     }
@@ -386,7 +391,7 @@ bool Time::IsZero() const { return sec() == 0 && nsec() == 0; }
 uint64_t Time::abs() const {
   int64_t s = unixSec();
   const time::Location& l = resolve(loc);
-  if (&l != time::UTC()) s += l.lookup(s).offset;
+  if (&l != time::UTC()) s = wrapAdd(s, l.lookup(s).offset);
   return uint64_t(s) + uint64_t(kUnixToInternal + kInternalToAbsolute);
 }
 
@@ -398,7 +403,7 @@ Time::LocAbs Time::locabs() const {
     auto z = l.lookup(s);
     r.name = z.name;
     r.offset = z.offset;
-    s += z.offset;
+    s = wrapAdd(s, z.offset);
   } else {
     r.name = "UTC";
   }
@@ -475,8 +480,8 @@ Duration Time::Sub(const Time& u) const {
 Time Time::AddDate(int64_t years, int64_t months, int64_t days) const {
   YMD ymd = Date();
   HMS c = Clock();
-  return time::Date(ymd.year + years, ymd.month + months, ymd.day + days, c.hour, c.min, c.sec,
-                    nsec(), Location());
+  return time::Date(wrapAdd(ymd.year, years), wrapAdd(ymd.month, months), wrapAdd(ymd.day, days),
+                    c.hour, c.min, c.sec, nsec(), Location());
 }
 
 Time Time::Truncate(Duration d) const {
@@ -627,7 +632,7 @@ Time Now() {
 Time Unix(int64_t sec, int64_t nsec) {
   if (nsec < 0 || nsec >= 1000000000) {
     int64_t n = nsec / 1000000000;
-    sec += n;
+    sec = wrapAdd(sec, n);
     nsec -= n * 1000000000;
     if (nsec < 0) {
       nsec += 1000000000;
@@ -643,7 +648,7 @@ Time UnixMicro(int64_t usec) { return Unix(usec / 1000000, (usec % 1000000) * 10
 Time Date(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t min, int64_t sec,
           int64_t nsec, const Location* loc) {
   if (!loc) loc = UTC();
-  int64_t m = month - 1;
+  int64_t m = wrapSub(month, 1);
   norm(year, m, 12);
   month = m + 1;
   norm(sec, nsec, 1000000000);
@@ -654,7 +659,7 @@ Time Date(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t min, i
   uint64_t d = daysSinceEpoch(year);
   d += uint64_t(kDaysBefore[month - 1]);
   if (isLeap(year) && month >= March) d++;
-  d += uint64_t(day - 1);
+  d += uint64_t(day) - 1;
   uint64_t abs = d * kSecondsPerDay;
   abs += uint64_t(hour * 3600 + min * 60 + sec);
   int64_t unix = int64_t(abs + uint64_t(kAbsoluteToInternal + kInternalToUnix));
@@ -662,9 +667,9 @@ Time Date(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t min, i
   auto z = resolve(loc).lookup(unix);
   int offset = z.offset;
   if (offset != 0) {
-    int64_t utc = unix - offset;
+    int64_t utc = wrapSub(unix, offset);
     if (utc < z.start || utc >= z.end) offset = resolve(loc).lookup(utc).offset;
-    unix -= offset;
+    unix = wrapSub(unix, offset);
   }
   Time t = unixTime(unix, int32_t(nsec));
   t.setLoc(loc);

@@ -273,6 +273,19 @@ TEST(Time, AddDateSubAndUnix) {
   EXPECT_EQ(gt::Time{}.UnixNano(), -6795364578871345152);
 }
 
+TEST(Time, ExtremeValuesWrapAsInGo) {
+  EXPECT_EQ(gt::Unix(INT64_MAX, 0).UTC().String(), "292277026596-12-04 15:30:07 +0000 UTC");
+  EXPECT_EQ(gt::Unix(INT64_MIN, 0).In(gt::LoadLocation("America/New_York").value).String(),
+            "292277026596-12-04 10:34:06 -0456 LMT");
+  EXPECT_EQ(gt::Date(INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX,
+                     gt::UTC()).String(),
+            "292277024918-01-12 00:49:59.854775807 +0000 UTC");
+  EXPECT_EQ(gt::Date(2000, 1, 1, 0, 0, 0, 0, gt::UTC()).AddDate(INT64_MIN, 0, 0).String(),
+            "1999-12-31 13:26:24 +0000 UTC");
+  EXPECT_EQ(gt::Unix(0, 0).Add(INT64_MAX).Add(INT64_MAX).UTC().String(),
+            "2554-07-21 23:34:33.709551614 +0000 UTC");
+}
+
 TEST(Time, NamesAndMarshalling) {
   EXPECT_EQ(gt::MonthString(13), "%!Month(13)");
   EXPECT_EQ(gt::MonthString(0), "%!Month(0)");
