@@ -222,6 +222,7 @@ void Impl::selector(Operand& x, SelectorExpr* e) {
       return;
     }
     if (!m->type) obj_decl(m);
+    if (decl && decls.count(m)) decl->add_dep(m);
     auto* msig = m->sig();
     if (!msig || is_invalid(m->type)) {
       x.mode = ExprMode::Invalid;
@@ -295,6 +296,7 @@ void Impl::selector(Operand& x, SelectorExpr* e) {
   }
   auto* m = static_cast<Func*>(r.obj);
   if (!m->type) obj_decl(m);
+  if (decl && decls.count(m)) decl->add_dep(m);
   s->kind = Selection::MethodVal;
   if (!m->type || is_invalid(m->type)) {
     x.mode = ExprMode::Invalid;

@@ -33,6 +33,7 @@ Expr* unparen(Expr* e) {
 }
 
 void Impl::error(Pos pos, std::string msg) {
+  if (error_pos.valid()) pos = error_pos;
   std::string key = std::to_string(pos.line) + ":" + std::to_string(pos.col) + ":" + msg;
   if (!reported.insert(key).second) return;
   self->errors_.push_back(TypeError{pos, file ? file->filename : "", std::move(msg)});
@@ -111,7 +112,9 @@ void Impl::declare_pkg_obj(Ident* id, Object* obj, DeclInfo* d) {
     if (prev && decls.count(prev) && color[prev] == Color::White && obj->name != "_") {
       error(obj->pos, obj->name + " redeclared in this block");
     }
-  } else if (Object* prev = file_scope->lookup_local(obj->name); prev && prev->kind == ObjKind::PkgName) {
+  } else if (Object* prev = file_scope->lookup_local(obj->name); prev && dot_imports.count(prev)) {
+    error(obj->pos, obj->name + " redeclared in this block");
+  } else if (prev && prev->kind == ObjKind::PkgName) {
     error(obj->pos, obj->name + " already declared through import of package " + prev->name);
   }
   declare(top, id, obj);

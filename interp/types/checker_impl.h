@@ -68,6 +68,7 @@ struct CheckerImpl {
   FuncEnv* fenv = nullptr;
   DeclInfo* decl = nullptr;      // package-level declaration whose dependencies are collected
   const Constant* iota = nullptr;
+  Pos error_pos;  // when valid, errors are reported here (constants repeating an earlier spec)
   int order_counter = 0;
 
   std::unordered_map<Object*, DeclInfo*> decls;
@@ -118,6 +119,8 @@ struct CheckerImpl {
   void usage(FuncEnv* env);
   void init_order();
   void validate_named(Named* n);
+  void report_cycle(Object* member);
+  std::unordered_set<Named*> broken_named;  // named types whose declaration failed
   std::unordered_map<TypeName*, std::vector<FuncDecl*>> methods_of;
 
   // ---- typexpr.cpp ----

@@ -584,9 +584,11 @@ Constant const_to_complex(const Constant& x) {
     case Constant::Int: return Constant::make_complex(mpq_class(x.i), 0);
     case Constant::Float: {
       if (x.big) {
-        Constant c = Constant::make_complex(0, 0);
-        mpq_set_f(c.re.get_mpq_t(), x.bf.get_mpf_t());
-        return c;
+        // complex parts are exact rationals: a tiny value becomes zero, a huge one unknown
+        long e;
+        mpf_get_d_2exp(&e, x.bf.get_mpf_t());
+        if (e < 0) return Constant::make_complex(0, 0);
+        return {};
       }
       return Constant::make_complex(x.re, 0);
     }

@@ -54,7 +54,9 @@ void Impl::obj_decl(Object* obj) {
   obj_path.push_back(obj);
   switch (obj->kind) {
     case ObjKind::Const:
+      if (d->spec && d->spec->values.empty() && !d->spec->vtype) error_pos = obj->pos;
       const_decl(static_cast<Const*>(obj), d->vtype, d->init, d->iota);
+      error_pos = Pos();
       break;
     case ObjKind::Var:
       decl = d;
@@ -174,6 +176,15 @@ void Impl::validate_named(Named* n) {
   }
 }
 
+void Impl::report_cycle(Object* member) {
+  // the cycle is the part of obj_path from `member` on; Go reports it at its first declaration
+  auto it = std::find(obj_path.begin(), obj_path.end(), member);
+  Object* first = member;
+  for (; it != obj_path.end(); ++it)
+    if ((*it)->pos < first->pos) first = *it;
+  error(first->pos, "invalid recursive type " + first->name);
+}
+
 void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
   if (spec->type_params && !spec->type_params->list.empty()) {
     error(spec->name->pos, "generic type declarations are not supported yet");
@@ -182,8 +193,9 @@ void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
   }
   if (spec->is_alias()) {
     obj->is_alias = true;
-    obj->type = invalid_type();
-    obj->type = typ(spec->ttype);
+    obj->type = nullptr;
+    Type* t = typ(spec->ttype);
+    obj->type = t;
     return;
   }
   auto* n = ctx.make_type<Named>();
@@ -206,10 +218,10 @@ void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
   Type* rhs = defined_type(spec->ttype, n);
   Type* u = rhs->underlying();
   if (auto* rn = u->as<Named>()) {
-    (void)rn;
-    error(obj->pos, "invalid recursive type " + obj->name);
+    report_cycle(rn->obj);
     u = invalid_type();
   }
+  if (broken_named.count(n)) u = invalid_type();
   n->under = u;
   validate_named(n);
   if (auto* st = u->as<Struct>()) {
@@ -319,7 +331,9 @@ void Impl::decl_stmt(GenDecl* g) {
           c->pkg = pkg;
           Expr* init = i < src->values.size() ? src->values[i] : nullptr;
           if (!init && i == src->values.size()) error(vs->names[i]->pos, "missing init expr for const declaration");
+          if (src != vs) error_pos = c->pos;
           const_decl(c, src->vtype, init, vs->iota);
+          error_pos = Pos();
           objs.push_back(c);
         }
         if (vs == src && src->values.size() > vs->names.size()) error(src->values[vs->names.size()]->pos, "extra init expr");

@@ -80,7 +80,7 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
     base = deref(hint->underlying(), &p);
     if (!p) base = hint;
   } else {
-    error(e->pos, "invalid composite literal type: missing type");
+    error(e->pos, "missing type in composite literal");
     for (Expr* el : e->elts) {
       if (auto* kv = el->as<KeyValueExpr>()) use_expr(kv->value);
       else use_expr(el);
@@ -146,7 +146,7 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
     x.type = typ_;
     return;
   }
-  if (is_invalid(base)) {
+  if (is_invalid(base) || is_invalid(base->underlying())) {
     for (Expr* el : e->elts) {
       if (auto* kv = el->as<KeyValueExpr>()) use_expr(kv->value);
       else use_expr(el);
@@ -174,6 +174,11 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
             continue;
           }
           int fi = -1;
+          if (key->name == "_") {
+            error(key->pos, "invalid field name _ in struct literal");
+            use_expr(kv->value);
+            continue;
+          }
           for (size_t i = 0; i < st->fields.size(); i++)
             if (st->fields[i]->name == key->name && (st->fields[i]->exported() || st->fields[i]->pkg == pkg)) fi = int(i);
           if (fi < 0) {
@@ -189,7 +194,7 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
             error(key->pos, "duplicate field name " + key->name + " in struct literal");
           }
           Operand vx;
-          expr_with_hint(vx, kv->value, f->type);
+          expr(vx, kv->value);
           assignment(vx, f->type, "struct literal");
         }
       } else {
@@ -211,7 +216,7 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
             continue;
           }
           Var* f = st->fields[i];
-          expr_with_hint(vx, el, f->type);
+          expr(vx, el);
           if (!f->exported() && f->pkg != pkg) {
             error(el->pos, "implicit assignment to unexported field " + f->name + " in struct literal of type " + tstr(base));
           }
@@ -244,7 +249,7 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
         Operand k;
         expr_with_hint(k, kv->key, m->key);
         assignment(k, m->key, "map literal");
-        if (!k.invalid() && k.mode == ExprMode::Constant && !is_interface(m->key)) {
+        if (!k.invalid() && k.mode == ExprMode::Constant) {
           std::string key = const_key(*k.val) + "@" + tstr(k.type);
           if (!keys.emplace(key, true).second) error(kv->key->pos, "duplicate key " + estr(kv->key) + " in map literal");
         }

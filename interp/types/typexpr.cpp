@@ -56,7 +56,7 @@ void Impl::ident(Operand& x, Ident* e, bool want_type) {
     }
     case ObjKind::TypeName:
       if (!obj->type) {
-        error(e->pos, "invalid use of type " + obj->name + " in its own declaration");
+        error(e->pos, "invalid recursive type " + obj->name);
         return;
       }
       x.mode = ExprMode::TypeExpr;
@@ -117,7 +117,9 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
         }
         return x.type;
       }
-      if (x.mode != ExprMode::Invalid) error(e->pos, estr(e) + " is not a type");
+      auto* id = static_cast<Ident*>(e);
+      if (x.mode != ExprMode::Invalid || (id->obj && id->obj->kind != ObjKind::TypeName && id->obj->kind != ObjKind::PkgName))
+        error(e->pos, estr(e) + " is not a type");
       return invalid_type();
     }
     case NodeKind::SelectorExpr: {
@@ -146,7 +148,13 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
       int64_t n = array_length(a->len);
       Type* elt = typ(a->elt);
       if (n < 0) return invalid_type();
-      return ctx.make_type<Array>(elt, n);
+      auto* arr = ctx.make_type<Array>(elt, n);
+      later.push_back([this, arr, a] {
+        if (is_invalid(arr->elem)) return;
+        if ((__int128)arr->elem->size() * arr->len >= ((__int128)1 << 50))
+          error(a->pos, "type " + tstr(arr) + " larger than address space");
+      });
+      return arr;
     }
     case NodeKind::Ellipsis:
       error(e->pos, "invalid use of ...");
@@ -346,7 +354,7 @@ Struct* Impl::struct_type(StructType* st) {
       error(f->ftype->pos, "embedded field type must be a type name");
       name = "_";
     }
-    if (!is_invalid(t)) {
+    if (!is_invalid(t)) later.push_back([this, t, ptr, f] {
       Type* base = ptr ? t->as<Pointer>() ? t->as<Pointer>()->elem : t : t;
       Type* u = base->underlying();
       if (ptr && u->kind == TypeKind::Interface) {
@@ -358,7 +366,7 @@ Struct* Impl::struct_type(StructType* st) {
       } else if (u->kind == TypeKind::Basic && static_cast<Basic*>(u)->bkind == BasicKind::UnsafePointer) {
         error(f->ftype->pos, "embedded field type cannot be unsafe.Pointer");
       }
-    }
+    });
     add(nullptr, name, t, true, tag, f->ftype->pos);
   }
   return s;
@@ -406,7 +414,8 @@ Interface* Impl::interface_type(InterfaceType* it, Named* def) {
     Type* t = typ(te);
     if (is_invalid(t)) continue;
     if (auto* n = t->as<Named>(); n && !n->under) {
-      error(te->pos, "invalid recursive type " + (def && def->obj ? def->obj->name : tstr(t)));
+      report_cycle(n->obj);
+      if (def) broken_named.insert(def);
       continue;
     }
     if (t->underlying()->kind != TypeKind::Interface) {
@@ -417,6 +426,11 @@ Interface* Impl::interface_type(InterfaceType* it, Named* def) {
     if (ei->has_type_terms) iface->has_type_terms = true;
     if (ei->is_comparable_constraint) iface->is_comparable_constraint = true;
     iface->embeddeds.push_back(t);
+    for (Func* m : ei->all_methods()) {
+      auto [it2, fresh] = seen.emplace(m->name, m);
+      if (!fresh && it2->second != m && !identical(it2->second->type, m->type))
+        error(te->pos, "duplicate method " + m->name);
+    }
   }
   return iface;
 }
