@@ -36,10 +36,10 @@ struct Interpreter::Impl : types::Importer {
         return nullptr;
       }
     std::string text;
-    bool found = false;
+    PackageProvider* found = nullptr;
     for (auto& pr : providers)
       if (pr->source(path, &text)) {
-        found = true;
+        found = pr.get();
         break;
       }
     if (!found) {
@@ -58,6 +58,8 @@ struct Interpreter::Impl : types::Importer {
     if (!l->parse.ok()) return fail(l->parse.errors.front().format(fname));
     l->checker = std::make_unique<types::Checker>(this, std::string(path));
     if (!l->checker->check(l->parse.file)) return fail(l->checker->errors().front().format());
+    std::string berr;
+    if (!found->bind(path, l->checker->package(), &berr)) return fail(berr);
     compile::Compiler::Unit unit;
     std::string cerr;
     if (!compiler.compile(*l->checker, l->parse.file, &unit, &cerr)) return fail(cerr);

@@ -10,12 +10,23 @@
 
 namespace zerl {
 
+namespace types {
+class Package;
+}
+
 // Supplies the Go source of importable packages (the embedded standard library is one).
 class PackageProvider {
  public:
   virtual ~PackageProvider() = default;
   // The source text of package `path` (one file), or false when this provider has none.
   virtual bool source(std::string_view path, std::string* text) = 0;
+  // Called once package `path` from source() is type-checked, before it is compiled: a host
+  // table binds its bodiless functions and its variables to host code and storage here.
+  // Returns false with *err set when the package does not fit its bindings.
+  virtual bool bind(std::string_view path, types::Package* pkg, std::string* err) {
+    (void)path, (void)pkg, (void)err;
+    return true;
+  }
 };
 
 // The standard library packages embedded in the binary.

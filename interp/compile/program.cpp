@@ -136,7 +136,8 @@ vm::Func* Program::func_of(T::Func* f) {
       std::string tn = r->as<T::Named>() ? r->as<T::Named>()->obj->name : r->str();
       key = (ptr ? "(*" + tn + ")." : tn + ".") + f->name;
     }
-    out->native = vm::find_native(path, key);
+    // A host table binds its functions through the checker's object; embedded packages by name.
+    out->native = f->host ? reinterpret_cast<vm::NativeFn>(f->host) : vm::find_native(path, key);
     if (!out->native) {
       errors.push_back(path + "." + key + ": function has no body and no native binding");
       out->native = native_missing;
