@@ -146,6 +146,8 @@ void Impl::init_var(Var* lhs, Operand& x, const std::string& context) {
 Type* Impl::assign_var(Expr* lhs, Operand& x) {
   if (x.invalid()) {
     use_expr(lhs);
+    if (auto* id = unparen(lhs)->as<Ident>(); id && id->obj && id->obj->kind == ObjKind::Var)
+      static_cast<Var*>(id->obj)->used = true;
     return nullptr;
   }
   Expr* l = unparen(lhs);
@@ -169,6 +171,7 @@ Type* Impl::assign_var(Expr* lhs, Operand& x) {
   if (v) v->used = used;
   if (z.invalid()) return nullptr;
   if (z.mode != ExprMode::Variable && z.mode != ExprMode::MapIndex) {
+    if (v) v->used = true;
     if (auto* sel = l->as<SelectorExpr>(); sel && sel->x->mode == ExprMode::MapIndex) {
       error(lhs->pos, "cannot assign to struct field " + estr(lhs) + " in map");
       return nullptr;
@@ -179,6 +182,7 @@ Type* Impl::assign_var(Expr* lhs, Operand& x) {
     return nullptr;
   }
   assignment(x, z.type, "assignment");
+  if (x.invalid() && v) v->used = true;  // no follow-on "declared but not used"
   return x.type;
 }
 

@@ -125,6 +125,9 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
         check_representable(y, basic(BasicKind::Int));
         if (y.invalid()) return false;
         update_expr_type(a, basic(BasicKind::Int), true);
+      } else if (!iv.i.fits_slong_p()) {
+        error(a->pos, describe(y) + " overflows int");
+        return false;
       }
       if (iv.i.fits_slong_p()) *cval = iv.i.get_si();
       return true;

@@ -460,6 +460,33 @@ void Impl::init_order() {
     }
     if (!progress) {
       bool first = !cycle_reported;
+      if (first) {
+        // find the cycle: follow uninitialized dependencies from the first blocked variable
+        std::unordered_set<DeclInfo*> on_path;
+        DeclInfo* at = nullptr;
+        for (size_t i = 0; i < vars.size(); i++) {
+          if (emitted[i]) continue;
+          DeclInfo* d = vars[i].second;
+          while (d) {
+            if (!on_path.insert(d).second) {
+              at = d;
+              break;
+            }
+            DeclInfo* next = nullptr;
+            for (Var* w : var_deps[d]) {
+              auto jt = decls.find(w);
+              if (jt != decls.end() && jt->second->init && !done.count(w)) {
+                next = jt->second;
+                break;
+              }
+            }
+            d = next;
+          }
+          break;
+        }
+        error((at ? at : vars[0].second)->lhs[0]->pos, "initialization cycle or initialization loop");
+        first = false;
+      }
       for (size_t i = 0; i < vars.size(); i++)
         if (!emitted[i]) {
           DeclInfo* d = vars[i].second;

@@ -377,6 +377,7 @@ Interface* Impl::interface_type(InterfaceType* it, Named* def) {
   if (!it->methods) return iface;
   Type* recv_type = def ? static_cast<Type*>(def) : iface;
   std::unordered_map<std::string, Func*> seen;
+  std::unordered_set<std::string> explicit_names;
   for (Field* f : it->methods->list) {
     if (!f->names.empty()) {
       Ident* id = f->names[0];
@@ -398,10 +399,12 @@ Interface* Impl::interface_type(InterfaceType* it, Named* def) {
         error(id->pos, "methods must have a unique non-blank name");
         continue;
       }
-      if (!seen.emplace(id->name, m).second) {
+      if (!explicit_names.insert(id->name).second) {
         error(id->pos, "duplicate method " + id->name);
         continue;
       }
+      if (auto [it2, fresh] = seen.emplace(id->name, m); !fresh && !identical(it2->second->type, m->type))
+        error(id->pos, "duplicate method " + id->name);
       iface->methods.push_back(m);
       continue;
     }
@@ -413,6 +416,7 @@ Interface* Impl::interface_type(InterfaceType* it, Named* def) {
     }
     Type* t = typ(te);
     if (is_invalid(t)) continue;
+    if (auto* n = t->as<Named>(); n && n->under && is_invalid(n->under)) continue;
     if (auto* n = t->as<Named>(); n && !n->under) {
       report_cycle(n->obj);
       if (def) broken_named.insert(def);
