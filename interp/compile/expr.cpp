@@ -462,9 +462,18 @@ int32_t FuncGen::binary(BinaryExpr* e, int32_t dst) {
       return shift(e->op, e->type, x, e->y, dst);
     }
     default: {
+      VK k = vk_of(e->type);
+      bool wide = k == VK::I64 || k == VK::U64;
+      if (wide && (e->op == Tok::Add || e->op == Tok::Sub) && e->y->mode == ExprMode::Constant && e->y->cval) {
+        int32_t x = expr(e->x);
+        int32_t d = dst >= 0 ? dst : alloc(8);
+        int64_t c = ibits(e->y->cval);
+        emit(Op::AddK64, d, x).x.i = e->op == Tok::Add ? c : int64_t(0 - uint64_t(c));
+        return d;
+      }
       int32_t x = expr(e->x);
       int32_t y = expr(e->y);
-      return arith(e->op, vk_of(e->type), x, y, dst, e->type);
+      return arith(e->op, k, x, y, dst, e->type);
     }
   }
 }

@@ -148,6 +148,7 @@ class FuncGen {
   void zero(int32_t dst, int64_t size);
   void const_value(const T::Constant* c, T::Type* t, int32_t dst);
   int32_t const_int(int64_t v);
+  void fix_pool();
   int32_t expr(Expr* e, int32_t dst = -1);
   int32_t expr_to(Expr* e, T::Type* target, int32_t dst = -1);
   // Converts the value at src of type from to the assignable type to, at dst (or a temp).

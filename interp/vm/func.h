@@ -55,7 +55,7 @@ struct Func {
   const Func* body = this;  // the Func that owns code and lines
 
   // Fixes ip after code is complete.
-  void finish() { ip = body->code.data(); }
+  void finish();
   int line_at(const Instr* pc) const {
     auto i = pc - body->code.data();
     return i >= 0 && size_t(i) < body->lines.size() ? body->lines[i] : body->line;
@@ -68,6 +68,9 @@ struct Closure {
   Func* fn;
   void* slots[];
 };
+
+// Writes the function's instructions to stderr (ZERL_DUMP=1 dumps every function).
+void dump(const Func* f);
 
 // The func value of a top-level function (a static closure, kept alive for the program).
 void* func_value(Func* fn);

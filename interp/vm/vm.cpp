@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -91,6 +93,22 @@ I float_to_int(F f) {
 }
 
 }  // namespace
+
+void Func::finish() {
+  ip = body->code.data();
+  static const bool dump_all = std::getenv("ZERL_DUMP") != nullptr;
+  if (dump_all && body == this) dump(this);
+}
+
+void dump(const Func* f) {
+  std::fprintf(stderr, "%s frame=%d results=%d params@%d recv@%d\n", f->name.c_str(), f->frame_size, f->results_size,
+               f->params_off, f->recv_off);
+  for (size_t i = 0; i < f->code.size(); i++) {
+    const Instr& in = f->code[i];
+    std::fprintf(stderr, "  %4zu %-14s a=%d b=%d c=%d d=%d x=%lld  ; line %d\n", i, op_name(in.op), in.a, in.b, in.c, in.d,
+                 (long long)in.x.i, f->lines[i]);
+  }
+}
 
 Func* bound_func() {
   static Func* f = [] {
