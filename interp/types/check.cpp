@@ -72,6 +72,12 @@ bool Impl::check_file(File* f) {
   for (auto& [_, o] : order) obj_decl(o);
   if (script) script_top(f);
   process_later();
+  for (Ident* id : defining_idents)
+    if (id->obj && id->obj->type) {
+      id->type = id->obj->type;
+      id->mode = is_invalid(id->type) ? ExprMode::Invalid : ExprMode::Variable;
+    }
+  defining_idents.clear();
   init_order();
   finish_untyped();
   if (!script && pkg_path == "main") unused_imports();
@@ -80,6 +86,10 @@ bool Impl::check_file(File* f) {
 
 void Impl::declare(Scope* s, Ident* id, Object* obj) {
   if (id) id->obj = obj;
+  if (id && obj->kind == ObjKind::Var) {
+    // the type is known once declared: filled when the declaration is checked
+    defining_idents.push_back(id);
+  }
   if (obj->name == "_") return;
   if (script && s == top) {
     s->replace(obj);

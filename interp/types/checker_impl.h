@@ -84,6 +84,7 @@ struct CheckerImpl {
   std::vector<PkgName*> imports_seen;
   std::unordered_map<Object*, PkgName*> dot_imports;  // objects of dot-imported packages
   std::vector<Node*> script_stmts;
+  std::vector<Ident*> defining_idents;  // package-level var names, typed after their declarations
   std::vector<Stmt*> breakables, continuables;  // enclosing statements of unlabeled break/continue
   std::unordered_set<std::string> reported;  // suppress duplicates at one position
 

@@ -493,6 +493,9 @@ void Impl::update_expr_type(Expr* e, Type* t, bool final) {
     case NodeKind::ParenExpr:
       update_expr_type(static_cast<ParenExpr*>(e)->x, t, final);
       break;
+    case NodeKind::SelectorExpr:
+      if (!static_cast<SelectorExpr*>(e)->selection) update_expr_type(static_cast<SelectorExpr*>(e)->sel, t, final);
+      break;
     case NodeKind::UnaryExpr:
       if (!e->cval) update_expr_type(static_cast<UnaryExpr*>(e)->x, t, final);
       break;

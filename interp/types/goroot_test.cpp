@@ -16,6 +16,8 @@
 #include <sstream>
 
 #include "interp/syntax/parser.h"
+#include "interp/syntax/printer.h"
+#include "interp/types/ast_walk_test.h"
 #include "interp/types/checker.h"
 #include "interp/types/stub_importer.h"
 
@@ -59,8 +61,26 @@ std::vector<std::string> programs(const std::vector<std::string>& dirs, const st
   return out;
 }
 
+// Every value expression of a checked program has its final type: nothing untyped is left
+// but nil, and no expression other than an identifier is left unchecked.
+std::string untyped_leftovers(syntax::File* f) {
+  std::string out;
+  syntax::walk(f, [&](syntax::Node* n) {
+    auto* e = dynamic_cast<syntax::Expr*>(n);
+    if (!e || e->kind == syntax::NodeKind::KeyValueExpr || out.size() > 300) return;
+    auto* b = e->type ? e->type->as<types::Basic>() : nullptr;
+    bool untyped = b && b->is_untyped() && b->bkind != types::BasicKind::UntypedNil;
+    bool unchecked = e->kind != syntax::NodeKind::Ident && (!e->type || e->mode == syntax::ExprMode::Invalid);
+    if ((e->mode != syntax::ExprMode::Invalid && untyped) || unchecked)
+      out += "    " + std::to_string(e->pos.line) + ":" + std::to_string(e->pos.col) + ": " + syntax::expr_string(e) +
+             " has type " + (e->type ? e->type->str() : "null") + "\n";
+  });
+  return out;
+}
+
 struct Result {
   bool syntax_error = false;
+  std::string leftovers;
   bool missing_import = false;
   bool generic = false;
   std::vector<std::string> errors;  // formatted
@@ -81,7 +101,7 @@ Result check(const std::string& rel) {
   }
   types::StubImporter imp(kData + "/stubs");
   types::Checker c(&imp);
-  c.check(pr.file);
+  if (c.check(pr.file)) r.leftovers = untyped_leftovers(pr.file);
   for (auto& e : c.errors()) {
     if (e.msg.rfind("could not import", 0) == 0) r.missing_import = true;
     if (e.msg.find("not supported yet") != std::string::npos) r.generic = true;
@@ -112,6 +132,7 @@ TEST(GoRoot, RunProgramsTypeCheck) {
   std::string failures;
   for (auto& p : progs) {
     Result r = check(p);
+    if (!r.leftovers.empty()) failures += p + ": expressions without final type:\n" + r.leftovers;
     if (r.errors.empty()) {
       ok++;
       continue;

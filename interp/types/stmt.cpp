@@ -13,7 +13,13 @@ void Impl::close_scope() { scope = scope->parent; }
 
 void Impl::declare_local(Ident* id, Object* obj, Scope* s) {
   if (!s) s = scope;
-  if (id) id->obj = obj;
+  if (id) {
+    id->obj = obj;
+    if (obj->kind == ObjKind::Var && obj->type) {
+      id->type = obj->type;
+      id->mode = is_invalid(obj->type) ? ExprMode::Invalid : ExprMode::Variable;
+    }
+  }
   if (obj->name == "_") return;
   if (script && s == top) {
     s->replace(obj);

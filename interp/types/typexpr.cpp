@@ -277,6 +277,8 @@ std::vector<Var*> Impl::collect_params(FieldList* fl, Scope* sc, bool variadic_o
       v->pkg = pkg;
       v->used = true;
       id->obj = v;
+      id->type = t;
+      id->mode = ExprMode::Variable;
       if (sc && id->name != "_") {
         if (sc->insert(v)) error(id->pos, id->name + " redeclared in this block");
       }
