@@ -498,6 +498,7 @@ std::optional<Error> Tx::Rollback() { return s_->end(false); }
 struct ConnHold {
   std::mutex mu;
   std::shared_ptr<PooledConn> pc;
+  std::vector<std::weak_ptr<StmtState>> stmts;  // closed with the Conn
   std::shared_ptr<PooledConn> get() {
     std::lock_guard<std::mutex> g(mu);
     return pc;
@@ -529,11 +530,16 @@ Result<std::shared_ptr<Stmt>> Conn::Prepare(std::string_view query) {
   auto pc = h_->get();
   if (!pc) return {nullptr, ErrConnDone()};
   std::weak_ptr<ConnHold> wh = h_;
-  return prepareFixed(db_, pc, query, [wh, pc]() -> Result<std::shared_ptr<PooledConn>> {
+  auto r = prepareFixed(db_, pc, query, [wh, pc]() -> Result<std::shared_ptr<PooledConn>> {
     auto h = wh.lock();
     if (!h || h->get() != pc) return {nullptr, ErrConnDone()};
     return {pc, std::nullopt};
   });
+  if (r.ok()) {
+    std::lock_guard<std::mutex> g(h_->mu);
+    h_->stmts.push_back(r.value->s_);
+  }
+  return r;
 }
 
 Result<std::shared_ptr<Tx>> Conn::Begin() {
@@ -560,11 +566,24 @@ std::optional<Error> Conn::Ping() {
 
 std::optional<Error> Conn::Close() {
   std::shared_ptr<PooledConn> pc;
+  std::vector<std::weak_ptr<StmtState>> stmts;
   {
     std::lock_guard<std::mutex> g(h_->mu);
     pc.swap(h_->pc);
+    stmts.swap(h_->stmts);
   }
   if (!pc) return ErrConnDone();
+  // The driver statements belong to the connection, which others may use from now on.
+  for (auto& w : stmts)
+    if (auto s = w.lock()) {
+      std::lock_guard<std::mutex> g(s->mu);
+      s->closed = true;
+    }
+  {
+    std::lock_guard<std::mutex> g(pc->mu);
+    for (auto& w : stmts)
+      if (auto s = w.lock()) s->si.reset();
+  }
   db_->release(pc, std::nullopt);
   return std::nullopt;
 }

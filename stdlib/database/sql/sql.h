@@ -80,6 +80,7 @@ class Stmt {
 
  private:
   friend class Tx;
+  friend class Conn;
   std::shared_ptr<StmtState> s_;
 };
 

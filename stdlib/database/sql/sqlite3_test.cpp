@@ -212,9 +212,14 @@ TEST(SQLite, PoolAndClose) {
 
   auto conn = db->Conn().value;
   EXPECT_EQ(errText(conn->Ping()), "<nil>");
+  auto cst = conn->Prepare("SELECT count(*) FROM t").value;
+  int64_t cn = 0;
+  EXPECT_EQ(errText(cst->QueryRow().Scan({&cn})), "<nil>");
+  EXPECT_EQ(cn, 3);
   EXPECT_EQ(errText(conn->Close()), "<nil>");
   EXPECT_EQ(errText(conn->Close()), "sql: connection is already closed");
   EXPECT_EQ(errText(conn->Exec("SELECT 1").err), "sql: connection is already closed");
+  EXPECT_EQ(errText(cst->Exec().err), "sql: statement is closed");
 
   db->Close();
   EXPECT_EQ(errText(db->Ping()), "sql: database is closed");
