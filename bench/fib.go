@@ -15,8 +15,8 @@ func fib(n int) int {
 
 func main() {
 	n := 35
-	if len(os.Args) > 1 {
-		n, _ = strconv.Atoi(os.Args[1])
+	if v, err := strconv.Atoi(os.Args[len(os.Args)-1]); err == nil {
+		n = v // the last argument, when numeric, sets the size
 	}
 	fmt.Println(fib(n))
 }

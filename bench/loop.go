@@ -8,8 +8,8 @@ import (
 
 func main() {
 	n := 200000000
-	if len(os.Args) > 1 {
-		n, _ = strconv.Atoi(os.Args[1])
+	if v, err := strconv.Atoi(os.Args[len(os.Args)-1]); err == nil {
+		n = v // the last argument, when numeric, sets the size
 	}
 	s := 0
 	for i := 0; i < n; i++ {

@@ -9,8 +9,8 @@ import (
 // Sieve of Eratosthenes and prefix sums over slices.
 func main() {
 	n := 20000000
-	if len(os.Args) > 1 {
-		n, _ = strconv.Atoi(os.Args[1])
+	if v, err := strconv.Atoi(os.Args[len(os.Args)-1]); err == nil {
+		n = v // the last argument, when numeric, sets the size
 	}
 	composite := make([]bool, n+1)
 	count := 0

@@ -9,8 +9,8 @@ import (
 
 func main() {
 	n := 500000
-	if len(os.Args) > 1 {
-		n, _ = strconv.Atoi(os.Args[1])
+	if v, err := strconv.Atoi(os.Args[len(os.Args)-1]); err == nil {
+		n = v // the last argument, when numeric, sets the size
 	}
 	xs := make([]int, n)
 	seed := uint32(12345)

@@ -24,8 +24,8 @@ func (c *Ci) Area() float64 { return 3.14159 * c.r * c.r }
 
 func main() {
 	n := 3000000
-	if len(os.Args) > 1 {
-		n, _ = strconv.Atoi(os.Args[1])
+	if v, err := strconv.Atoi(os.Args[len(os.Args)-1]); err == nil {
+		n = v // the last argument, when numeric, sets the size
 	}
 	acc := Vec{}
 	for i := 0; i < n; i++ {
