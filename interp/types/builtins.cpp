@@ -83,6 +83,35 @@ bool has_call_or_recv(Expr* e) {
 void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
   std::string name = builtin_name(id);
   size_t nargs = e->args.size();
+  // f(g()) where g has several results spreads them over the arguments
+  std::vector<Operand> spread;
+  bool value_args = id != BuiltinId::Make && id != BuiltinId::New && id != BuiltinId::Offsetof;
+  if (nargs == 1 && value_args && unparen(e->args[0])->kind == NodeKind::CallExpr) {
+    Operand t;
+    multi_expr(t, e->args[0]);
+    if (!t.invalid() && t.type->kind == TypeKind::Tuple && t.type->as<Tuple>()->len() != 1) {
+      for (Var* v : t.type->as<Tuple>()->vars) {
+        Operand y;
+        y.mode = ExprMode::Value;
+        y.expr = e->args[0];
+        y.type = v->type;
+        spread.push_back(y);
+      }
+      nargs = spread.size();
+      if (nargs == 0) {
+        error(e->args[0]->pos, estr(e->args[0]) + " (no value) used as value");
+        return;
+      }
+    } else {
+      single_value(t);
+      spread.push_back(t);
+    }
+  }
+  auto argx = [&](size_t i) { return spread.empty() ? e->args[i] : e->args[0]; };
+  auto arg = [&](Operand& y, size_t i) {
+    if (spread.empty()) expr(y, e->args[i]);
+    else y = spread[i];
+  };
   auto need = [&](size_t lo, size_t hi) {
     if (nargs < lo) {
       error(e->rparen.valid() ? e->rparen : e->pos, "not enough arguments for " + estr(e) + " (expected " + std::to_string(lo) + ", found " + std::to_string(nargs) + ")");
@@ -90,7 +119,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       return false;
     }
     if (nargs > hi) {
-      error(e->args[hi]->pos, "too many arguments for " + estr(e) + " (expected " + std::to_string(hi) + ", found " + std::to_string(nargs) + ")");
+      error(argx(hi)->pos, "too many arguments for " + estr(e) + " (expected " + std::to_string(hi) + ", found " + std::to_string(nargs) + ")");
       use_exprs(e->args);
       return false;
     }
@@ -146,19 +175,19 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Append: {
       if (!need(1, ~size_t(0))) return;
       Operand s;
-      expr(s, e->args[0]);
+      arg(s, 0);
       if (s.invalid()) {
         use_exprs({e->args.begin() + 1, e->args.end()});
         return;
       }
       if (is_nil_type(s.type)) {
-        error(e->args[0]->pos, "first argument to append must be a typed slice; found untyped nil");
+        error(argx(0)->pos, "first argument to append must be a typed slice; found untyped nil");
         use_exprs({e->args.begin() + 1, e->args.end()});
         return;
       }
       auto* sl = s.type->under_as<Slice>();
       if (!sl) {
-        error(e->args[0]->pos, "invalid argument: " + describe(s) + " is not a slice");
+        error(argx(0)->pos, "invalid argument: " + describe(s) + " is not a slice");
         use_exprs({e->args.begin() + 1, e->args.end()});
         return;
       }
@@ -170,12 +199,12 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
           return;
         }
         Operand y;
-        expr(y, e->args[1]);
+        arg(y, 1);
         if (y.invalid()) return;
         auto* eb = under_basic(sl->elem);
         auto* ys = y.type->under_as<Slice>();
         if (eb && eb->bkind == BasicKind::Uint8 && is_string(y.type)) {
-          if (is_untyped(y.type)) update_expr_type(e->args[1], basic(BasicKind::String), true);
+          if (is_untyped(y.type)) update_expr_type(argx(1), basic(BasicKind::String), true);
         } else if (ys && identical(ys->elem, sl->elem)) {
         } else {
           assignment(y, S, "argument to append");
@@ -184,7 +213,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       } else {
         for (size_t i = 1; i < nargs; i++) {
           Operand y;
-          expr(y, e->args[i]);
+          arg(y, i);
           assignment(y, sl->elem, "argument to append");
         }
       }
@@ -196,7 +225,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Len: {
       if (!need(1, 1)) return;
       Operand y;
-      expr(y, e->args[0]);
+      arg(y, 0);
       if (y.invalid()) return;
       Type* t = y.type->underlying();
       if (auto* p = t->as<Pointer>())
@@ -211,12 +240,12 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
               is_const = true;
               v = Constant::make_int(mpz_class(static_cast<unsigned long>(y.val->s.size())));
             }
-            if (is_untyped(y.type)) update_expr_type(e->args[0], basic(BasicKind::String), true);
+            if (is_untyped(y.type)) update_expr_type(argx(0), basic(BasicKind::String), true);
           }
           break;
         case TypeKind::Array:
           ok = true;
-          if (!has_call_or_recv(e->args[0])) {
+          if (!has_call_or_recv(argx(0))) {
             is_const = true;
             v = Constant::make_int(mpz_class(static_cast<long>(t->as<Array>()->len)));
           }
@@ -227,7 +256,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
         default: break;
       }
       if (!ok) {
-        error(e->args[0]->pos, "invalid argument: " + describe(y) + " for " + name);
+        error(argx(0)->pos, "invalid argument: " + describe(y) + " for " + name);
         return;
       }
       x.type = basic(BasicKind::Int);
@@ -242,15 +271,15 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Close: {
       if (!need(1, 1)) return;
       Operand y;
-      expr(y, e->args[0]);
+      arg(y, 0);
       if (y.invalid()) return;
       auto* c = y.type->under_as<Chan>();
       if (!c) {
-        error(e->args[0]->pos, "invalid operation: non-chan argument " + describe(y) + " for close");
+        error(argx(0)->pos, "invalid operation: non-chan argument " + describe(y) + " for close");
         return;
       }
       if (c->dir == ChanDir::Recv) {
-        error(e->args[0]->pos, "invalid operation: cannot close receive-only channel " + describe(y));
+        error(argx(0)->pos, "invalid operation: cannot close receive-only channel " + describe(y));
         return;
       }
       x.mode = ExprMode::NoValue;
@@ -260,8 +289,8 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Complex: {
       if (!need(2, 2)) return;
       Operand a, b;
-      expr(a, e->args[0]);
-      expr(b, e->args[1]);
+      arg(a, 0);
+      arg(b, 1);
       if (a.invalid() || b.invalid()) return;
       // untyped operands convert to the other's type, or stay untyped float
       auto to_float = [&](Operand& o) {
@@ -286,7 +315,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       auto* fb = under_basic(a.type);
       BasicKind rk;
       if (!fb || !fb->is_float()) {
-        error(e->args[0]->pos, "invalid operation: " + estr(e) + " (arguments have type " + tstr(a.type) + ", expected floating-point)");
+        error(argx(0)->pos, "invalid operation: " + estr(e) + " (arguments have type " + tstr(a.type) + ", expected floating-point)");
         return;
       }
       rk = fb->bkind == BasicKind::Float32 ? BasicKind::Complex64
@@ -305,8 +334,8 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Copy: {
       if (!need(2, 2)) return;
       Operand d, s;
-      expr(d, e->args[0]);
-      expr(s, e->args[1]);
+      arg(d, 0);
+      arg(s, 1);
       if (d.invalid() || s.invalid()) return;
       auto* ds = d.type->under_as<Slice>();
       if (!ds) {
@@ -317,7 +346,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       if (auto* ss = s.type->under_as<Slice>()) se = ss->elem;
       else if (is_string(s.type)) {
         se = basic(BasicKind::Uint8);
-        if (is_untyped(s.type)) update_expr_type(e->args[1], basic(BasicKind::String), true);
+        if (is_untyped(s.type)) update_expr_type(argx(1), basic(BasicKind::String), true);
       }
       if (!se) {
         error(e->pos, "invalid argument: copy expects slice arguments; found " + describe(d) + " and " + describe(s));
@@ -334,12 +363,12 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Delete: {
       if (!need(2, 2)) return;
       Operand m, k;
-      expr(m, e->args[0]);
-      expr(k, e->args[1]);
+      arg(m, 0);
+      arg(k, 1);
       if (m.invalid() || k.invalid()) return;
       auto* mt = m.type->under_as<Map>();
       if (!mt) {
-        error(e->args[0]->pos, "invalid argument: " + describe(m) + " is not a map");
+        error(argx(0)->pos, "invalid argument: " + describe(m) + " is not a map");
         return;
       }
       assignment(k, mt->key, "argument to delete");
@@ -352,7 +381,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Real: {
       if (!need(1, 1)) return;
       Operand y;
-      expr(y, e->args[0]);
+      arg(y, 0);
       if (y.invalid()) return;
       if (y.mode == ExprMode::Constant && is_untyped(y.type) && is_numeric(y.type)) {
         Constant c = const_to_complex(*y.val);
@@ -363,7 +392,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       }
       auto* b = under_basic(y.type);
       if (!b || !b->is_complex()) {
-        error(e->args[0]->pos, "invalid argument: " + describe(y) + " must be of complex type");  // "argument has type %s, expected complex type"
+        error(argx(0)->pos, "invalid argument: " + describe(y) + " must be of complex type");  // "argument has type %s, expected complex type"
         return;
       }
       x.type = basic(b->bkind == BasicKind::Complex64 ? BasicKind::Float32 : BasicKind::Float64);
@@ -381,7 +410,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
         error(e->rparen.valid() ? e->rparen : e->pos, "not enough arguments for " + estr(e) + " (expected 1, found 0)");
         return;
       }
-      Type* t = typ(e->args[0]);
+      Type* t = typ(argx(0));
       if (is_invalid(t)) {
         use_exprs({e->args.begin() + 1, e->args.end()});
         return;
@@ -392,7 +421,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
         case TypeKind::Map:
         case TypeKind::Chan: min = 1; break;
         default:
-          error(e->args[0]->pos, "invalid argument: cannot make " + estr(e->args[0]) + "; type must be slice, map, or channel");
+          error(argx(0)->pos, "invalid argument: cannot make " + estr(argx(0)) + "; type must be slice, map, or channel");
           use_exprs({e->args.begin() + 1, e->args.end()});
           return;
       }
@@ -404,9 +433,9 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       int64_t sizes[2] = {-1, -1};
       bool ok = true;
       for (size_t i = 1; i < nargs; i++)
-        if (!int_arg(e->args[i], i == 1 ? "index" : "index", &sizes[i - 1])) ok = false;
+        if (!int_arg(argx(i), i == 1 ? "index" : "index", &sizes[i - 1])) ok = false;
       if (ok && nargs == 3 && sizes[0] >= 0 && sizes[1] >= 0 && sizes[0] > sizes[1]) {
-        error(e->args[1]->pos, "invalid argument: length and capacity swapped");
+        error(argx(1)->pos, "invalid argument: length and capacity swapped");
       }
       x.mode = ExprMode::Value;
       x.type = t;
@@ -414,7 +443,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     }
     case BuiltinId::New: {
       if (!need(1, 1)) return;
-      Type* t = typ(e->args[0]);
+      Type* t = typ(argx(0));
       if (is_invalid(t)) return;
       x.mode = ExprMode::Value;
       x.type = ctx.pointer(t);
@@ -423,7 +452,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Panic: {
       if (!need(1, 1)) return;
       Operand y;
-      expr(y, e->args[0]);
+      arg(y, 0);
       assignment(y, universe_any(), "argument to panic");
       x.mode = ExprMode::NoValue;
       x.type = ctx.tuple({});
@@ -431,9 +460,9 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     }
     case BuiltinId::Print:
     case BuiltinId::Println: {
-      for (Expr* a : e->args) {
+      for (size_t i = 0; i < nargs; i++) {
         Operand y;
-        expr(y, a);
+        arg(y, i);
         assignment(y, nullptr, "argument to built-in " + name);
       }
       x.mode = ExprMode::NoValue;
@@ -449,10 +478,10 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Add: {
       if (!need(2, 2)) return;
       Operand p;
-      expr(p, e->args[0]);
+      arg(p, 0);
       assignment(p, basic(BasicKind::UnsafePointer), "argument to unsafe.Add");
       int64_t dummy;
-      if (!int_arg(e->args[1], "length", &dummy, true) || p.invalid()) return;
+      if (!int_arg(argx(1), "length", &dummy, true) || p.invalid()) return;
       x.mode = ExprMode::Value;
       x.type = basic(BasicKind::UnsafePointer);
       return;
@@ -461,7 +490,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Sizeof: {
       if (!need(1, 1)) return;
       Operand y;
-      expr(y, e->args[0]);
+      arg(y, 0);
       assignment(y, nullptr, "argument to " + name);
       if (y.invalid()) return;
       x.mode = ExprMode::Constant;
@@ -472,7 +501,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     }
     case BuiltinId::Offsetof: {
       if (!need(1, 1)) return;
-      Expr* a = unparen(e->args[0]);
+      Expr* a = unparen(argx(0));
       auto* sel = a->as<SelectorExpr>();
       if (!sel) {
         error(a->pos, "invalid argument: " + estr(a) + " is not a selector expression");
@@ -514,15 +543,15 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
     case BuiltinId::Slice: {
       if (!need(2, 2)) return;
       Operand p;
-      expr(p, e->args[0]);
+      arg(p, 0);
       if (p.invalid()) return;
       auto* pt = p.type->under_as<Pointer>();
       if (!pt) {
-        error(e->args[0]->pos, "invalid argument: " + describe(p) + " is not a pointer");
+        error(argx(0)->pos, "invalid argument: " + describe(p) + " is not a pointer");
         return;
       }
       int64_t dummy;
-      if (!int_arg(e->args[1], "length", &dummy)) return;
+      if (!int_arg(argx(1), "length", &dummy)) return;
       x.mode = ExprMode::Value;
       x.type = ctx.slice(pt->elem);
       return;

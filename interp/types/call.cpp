@@ -251,6 +251,11 @@ void Impl::selector(Operand& x, SelectorExpr* e) {
     return;
   }
   Type* t = x.type;
+  if (is_invalid(t->underlying())) {
+    x.mode = ExprMode::Invalid;
+    x.expr = e;
+    return;
+  }
   if (is_nil_type(t)) {
     error(e->pos, "invalid operation: " + estr(e) + " (nil has no field or method " + sel + ")");
     x.mode = ExprMode::Invalid;

@@ -121,7 +121,12 @@ struct CheckerImpl {
   void init_order();
   void validate_named(Named* n);
   void report_cycle(Object* member);
-  std::unordered_set<Named*> broken_named;  // named types whose declaration failed
+  void resolve_pending(Named* n);
+  std::unordered_set<Named*> names_resolving;  // named types whose rhs is a type name being resolved
+  std::unordered_map<Named*, std::vector<Named*>> pending_under;
+  std::unordered_set<Named*> broken_named;
+  std::unordered_set<Object*> reported_cycles;
+  std::unordered_set<Object*> alias_reentry;  // named types whose declaration failed
   std::unordered_map<TypeName*, std::vector<FuncDecl*>> methods_of;
 
   // ---- typexpr.cpp ----

@@ -25,7 +25,7 @@ void Impl::obj_decl(Object* obj) {
         }
         break;
       case ObjKind::TypeName:
-        if (!obj->type) {
+        if (!obj->type && !(it->second->tspec && it->second->tspec->is_alias())) {
           error(obj->pos, "invalid recursive type " + obj->name);
           obj->type = invalid_type();
         }
@@ -176,6 +176,19 @@ void Impl::validate_named(Named* n) {
   }
 }
 
+void Impl::resolve_pending(Named* n) {
+  auto it = pending_under.find(n);
+  if (it == pending_under.end()) return;
+  auto waiting = std::move(it->second);
+  pending_under.erase(it);
+  for (Named* w : waiting) {
+    if (w->under) continue;
+    w->under = n->under;
+    validate_named(w);
+    resolve_pending(w);
+  }
+}
+
 void Impl::report_cycle(Object* member) {
   // the cycle is the part of obj_path from `member` on; Go reports it at its first declaration
   auto it = std::find(obj_path.begin(), obj_path.end(), member);
@@ -195,7 +208,7 @@ void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
     obj->is_alias = true;
     obj->type = nullptr;
     Type* t = typ(spec->ttype);
-    obj->type = t;
+    if (!obj->type) obj->type = t;
     return;
   }
   auto* n = ctx.make_type<Named>();
@@ -215,16 +228,29 @@ void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
       }
     if (!dup) n->methods.push_back(m);
   }
+  Expr* rt = unparen(spec->ttype);
+  bool rhs_is_name = rt->kind == NodeKind::Ident || rt->kind == NodeKind::SelectorExpr;
+  if (rhs_is_name) names_resolving.insert(n);
   Type* rhs = defined_type(spec->ttype, n);
+  names_resolving.erase(n);
   Type* u = rhs->underlying();
   if (auto* rn = u->as<Named>()) {
-    report_cycle(rn->obj);
-    u = invalid_type();
+    if (names_resolving.count(rn) || rn == n) {
+      // type A B; type B A: no underlying type
+      report_cycle(rn->obj);
+      u = invalid_type();
+    } else {
+      // the named type's own declaration is still resolving its underlying type (type T2 T1
+      // while T1 struct{ next *T2 } is being declared): take it over when it is known
+      pending_under[rn].push_back(n);
+      u = nullptr;
+    }
   }
   if (broken_named.count(n)) u = invalid_type();
   n->under = u;
-  validate_named(n);
-  if (auto* st = u->as<Struct>()) {
+  if (u) resolve_pending(n);
+  if (u) validate_named(n);
+  if (auto* st = u ? u->as<Struct>() : nullptr) {
     for (Func* m : n->methods)
       for (Var* f : st->fields)
         if (f->name == m->name) error(m->pos, "field and method with the same name " + m->name);
@@ -291,7 +317,6 @@ void Impl::func_body(Signature* sig, BlockStmt* body, DeclInfo* d, Scope* fscope
   fenv = &env;
   scope = fscope;
   decl = d;
-  iota = nullptr;
   auto saved_breaks = std::move(breakables);
   auto saved_conts = std::move(continuables);
   breakables.clear();

@@ -56,8 +56,23 @@ void Impl::ident(Operand& x, Ident* e, bool want_type) {
     }
     case ObjKind::TypeName:
       if (!obj->type) {
-        error(e->pos, "invalid recursive type " + obj->name);
-        return;
+        // an alias used while its own declaration is being checked (type F = func(T) where T
+        // refers to F): its type is the right-hand side, which a named type in between makes
+        // resolvable
+        auto it = decls.find(obj);
+        if (it != decls.end() && it->second->tspec && it->second->tspec->is_alias() && !alias_reentry.count(obj)) {
+          alias_reentry.insert(obj);
+          Scope* saved = scope;
+          scope = it->second->file_scope;
+          Type* t = typ(it->second->tspec->ttype);
+          scope = saved;
+          alias_reentry.erase(obj);
+          if (!obj->type) obj->type = t;
+        }
+        if (!obj->type) {
+          error(e->pos, "invalid recursive type " + obj->name);
+          return;
+        }
       }
       x.mode = ExprMode::TypeExpr;
       x.type = obj->type;
@@ -138,6 +153,7 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
       auto* a = static_cast<ArrayType*>(e);
       if (!a->len) {
         Type* elt = typ(a->elt);
+        if (is_invalid(elt)) return invalid_type();
         return ctx.slice(elt);
       }
       if (a->len->kind == NodeKind::Ellipsis) {
@@ -147,7 +163,7 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
       }
       int64_t n = array_length(a->len);
       Type* elt = typ(a->elt);
-      if (n < 0) return invalid_type();
+      if (n < 0 || is_invalid(elt)) return invalid_type();
       auto* arr = ctx.make_type<Array>(elt, n);
       later.push_back([this, arr, a] {
         if (is_invalid(arr->elem)) return;
@@ -194,6 +210,7 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
     case NodeKind::ChanType: {
       auto* c = static_cast<ChanType*>(e);
       Type* elt = typ(c->value);
+      if (is_invalid(elt)) return invalid_type();
       later.push_back([this, elt, c] {
         if (!is_invalid(elt) && elt->size() >= (1 << 16)) error(c->pos, "channel element type too large (>64kB)");
       });
@@ -420,8 +437,31 @@ Interface* Impl::interface_type(InterfaceType* it, Named* def) {
     if (is_invalid(t)) continue;
     if (auto* n = t->as<Named>(); n && n->under && is_invalid(n->under)) continue;
     if (auto* n = t->as<Named>(); n && !n->under) {
-      report_cycle(n->obj);
-      if (def) broken_named.insert(def);
+      // declared further up the current declaration chain: an embedding cycle if it embeds
+      // this interface in turn; checked once both are complete
+      iface->embeddeds.push_back(t);
+      later.push_back([this, iface, t, te, def] {
+        if (!t->underlying()->as<Interface>()) {
+          if (!is_invalid(t->underlying())) error(te->pos, "interface contains type constraints");
+          return;
+        }
+        std::vector<Interface*> stack{t->underlying()->as<Interface>()};
+        std::unordered_set<Interface*> seen_if;
+        while (!stack.empty()) {
+          Interface* x = stack.back();
+          stack.pop_back();
+          if (x == iface) {
+            auto* n = t->as<Named>();
+            Object* first = n->obj;
+            if (def && def->obj && def->obj->pos < first->pos) first = def->obj;
+            if (reported_cycles.insert(first).second) error(first->pos, "invalid recursive type " + first->name);
+            return;
+          }
+          if (!seen_if.insert(x).second) continue;
+          for (Type* e : x->embeddeds)
+            if (auto* ei = e->underlying()->as<Interface>()) stack.push_back(ei);
+        }
+      });
       continue;
     }
     if (t->underlying()->kind != TypeKind::Interface) {

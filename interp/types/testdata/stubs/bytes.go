@@ -38,3 +38,28 @@ func Split(s, sep []byte) [][]byte
 func ToLower(s []byte) []byte
 func ToUpper(s []byte) []byte
 func TrimSpace(s []byte) []byte
+
+type Reader struct {
+	s []byte
+	i int64
+}
+
+func NewReader(b []byte) *Reader
+func (r *Reader) Len() int
+func (r *Reader) Read(b []byte) (n int, err error)
+func (r *Reader) ReadByte() (byte, error)
+func (r *Reader) ReadRune() (ch rune, size int, err error)
+func (r *Reader) Reset(b []byte)
+func (b *Buffer) Cap() int
+func (b *Buffer) Grow(n int)
+func (b *Buffer) ReadByte() (byte, error)
+func (b *Buffer) ReadRune() (r rune, size int, err error)
+func (b *Buffer) Next(n int) []byte
+func IndexRune(s []byte, r rune) int
+func LastIndex(s, sep []byte) int
+func Title(s []byte) []byte
+func Trim(s []byte, cutset string) []byte
+func Runes(s []byte) []rune
+func EqualFold(s, t []byte) bool
+func ContainsRune(b []byte, r rune) bool
+func ContainsAny(b []byte, chars string) bool

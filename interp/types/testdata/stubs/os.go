@@ -55,3 +55,35 @@ func ReadDir(name string) ([]DirEntry, error)
 func (m FileMode) IsDir() bool
 func (m FileMode) IsRegular() bool
 func (m FileMode) String() string
+
+type PathError struct {
+	Op   string
+	Path string
+	Err  error
+}
+
+func (e *PathError) Error() string
+func (e *PathError) Unwrap() error
+func Chdir(dir string) error
+func Mkdir(name string, perm FileMode) error
+func MkdirAll(path string, perm FileMode) error
+func Lstat(name string) (FileInfo, error)
+func OpenFile(name string, flag int, perm FileMode) (*File, error)
+func Environ() []string
+func LookupEnv(key string) (string, bool)
+func Executable() (string, error)
+func IsNotExist(err error) bool
+func IsExist(err error) bool
+
+const (
+	O_RDONLY int = 0
+	O_WRONLY int = 1
+	O_RDWR   int = 2
+	O_APPEND int = 0x400
+	O_CREATE int = 0x40
+	O_TRUNC  int = 0x200
+)
+
+func (f *File) Seek(offset int64, whence int) (ret int64, err error)
+func (f *File) Stat() (FileInfo, error)
+func (f *File) ReadAt(b []byte, off int64) (n int, err error)

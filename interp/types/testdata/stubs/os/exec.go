@@ -19,3 +19,5 @@ func (c *Cmd) Start() error
 func (c *Cmd) Wait() error
 func (c *Cmd) Output() ([]byte, error)
 func (c *Cmd) CombinedOutput() ([]byte, error)
+
+func CommandContext(ctx interface{ Done() <-chan struct{} }, name string, arg ...string) *Cmd

@@ -42,3 +42,18 @@ func (x *Uint64) Load() uint64
 func (x *Uint64) Add(delta uint64) (new uint64)
 func (x *Bool) Load() bool
 func (x *Bool) Store(val bool)
+
+func SwapUint32(addr *uint32, new uint32) (old uint32)
+func SwapUint64(addr *uint64, new uint64) (old uint64)
+func SwapInt64(addr *int64, new int64) (old int64)
+func SwapPointer(addr *unsafe.Pointer, new unsafe.Pointer) (old unsafe.Pointer)
+func CompareAndSwapUint64(addr *uint64, old, new uint64) (swapped bool)
+func CompareAndSwapPointer(addr *unsafe.Pointer, old, new unsafe.Pointer) (swapped bool)
+func LoadUintptr(addr *uintptr) (val uintptr)
+func StoreUintptr(addr *uintptr, val uintptr)
+func (v *Value) Swap(new interface{}) (old interface{})
+func (v *Value) CompareAndSwap(old, new interface{}) (swapped bool)
+func (x *Uint32) Store(val uint32)
+func (x *Uint64) Store(val uint64)
+func (x *Int32) CompareAndSwap(old, new int32) (swapped bool)
+func (x *Int64) CompareAndSwap(old, new int64) (swapped bool)
