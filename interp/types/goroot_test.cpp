@@ -68,6 +68,9 @@ std::string untyped_leftovers(syntax::File* f) {
   syntax::walk(f, [&](syntax::Node* n) {
     auto* e = dynamic_cast<syntax::Expr*>(n);
     if (!e || e->kind == syntax::NodeKind::KeyValueExpr || out.size() > 300) return;
+    syntax::Expr* u = e;
+    while (auto* p = u->as<syntax::ParenExpr>()) u = p->x;
+    if (auto* id = u->as<syntax::Ident>(); id && id->is_blank()) return;  // assignments to _
     auto* b = e->type ? e->type->as<types::Basic>() : nullptr;
     bool untyped = b && b->is_untyped() && b->bkind != types::BasicKind::UntypedNil;
     bool unchecked = e->kind != syntax::NodeKind::Ident && (!e->type || e->mode == syntax::ExprMode::Invalid);
@@ -150,6 +153,34 @@ TEST(GoRoot, RunProgramsTypeCheck) {
   }
   std::printf("run programs: %zu, type-check cleanly: %d, importing packages without stubs: %d, known exceptions: %d\n",
               progs.size(), ok, missing, excepted);
+  EXPECT_TRUE(failures.empty()) << failures;
+}
+
+// `// compile` programs (also test/fixedbugs) must type-check too; generic ones are skipped.
+TEST(GoRoot, CompileProgramsTypeCheck) {
+  auto progs = programs({"", "ken", "chan", "interface", "fixedbugs"}, "// compile");
+  auto exceptions = read_list(kData + "/compile_exceptions.txt");
+  int ok = 0, missing = 0, generic = 0, excepted = 0;
+  std::string failures;
+  for (auto& p : progs) {
+    Result r = check(p);
+    if (!r.leftovers.empty()) failures += p + ": expressions without final type:\n" + r.leftovers;
+    if (r.errors.empty()) {
+      ok++;
+    } else if (r.generic) {
+      generic++;
+    } else if (r.missing_import) {
+      missing++;
+    } else if (exceptions.count(p)) {
+      excepted++;
+    } else {
+      failures += p + ":\n";
+      for (size_t i = 0; i < r.errors.size() && i < 5; i++) failures += "    " + r.errors[i] + "\n";
+    }
+  }
+  std::printf("compile programs: %zu, type-check cleanly: %d, generic (skipped): %d, importing packages without stubs: %d, "
+              "known exceptions: %d\n",
+              progs.size(), ok, generic, missing, excepted);
   EXPECT_TRUE(failures.empty()) << failures;
 }
 
