@@ -9,6 +9,7 @@ PKGS=(
   golang-1.19-src
   openssl tzdata
   libsqlite3-dev libmariadb-dev mariadb-server freetds-dev
+  zlib1g-dev libssh-dev openssh-server
 )
 missing=()
 for p in "${PKGS[@]}"; do
