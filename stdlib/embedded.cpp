@@ -34,6 +34,8 @@ std::shared_ptr<PackageProvider> embedded_stdlib() {
     stdlib::register_math_natives();
     stdlib::register_sort_natives();
     stdlib::register_unicode_natives();
+    stdlib::register_reflect_natives();
+    stdlib::register_log_natives();
   });
   static auto p = std::make_shared<Embedded>();
   return p;

@@ -783,6 +783,7 @@ void FuncGen::defer_builtin(CallExpr* c) {
   if (b->id == T::BuiltinId::Panic) {
     g.emit(Op::Panic, 0);
   } else if (b->id == T::BuiltinId::Recover) {
+    thunk->recover_in_caller = true;
     int32_t r = g.alloc(16);
     g.emit(Op::Recover, r);
   } else {

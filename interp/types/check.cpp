@@ -49,6 +49,7 @@ bool Impl::check_file(File* f) {
     pkg = ctx.make_package();
     pkg->path = pkg_path;
     pkg->name = f->package_name ? f->package_name->name : "main";
+    if (pkg->name == "_") error(f->package_name->pos, "invalid package name _");
     pkg->scope = top = ctx.make_scope(universe_scope());
     self->pkg_ = pkg;
   }

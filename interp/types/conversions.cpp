@@ -108,7 +108,7 @@ void Impl::conversion(Operand& x, Type* T, Expr* call) {
   }
   if (!ok) {
     std::string reason;
-    error(call ? call->pos : x.expr->pos, "cannot convert " + describe(x) + " to type " + tstr(T));
+    error(x.expr ? x.expr->pos : call->pos, "cannot convert " + describe(x) + " to type " + tstr(T));
     x.mode = ExprMode::Invalid;
     return;
   }

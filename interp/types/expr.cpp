@@ -375,6 +375,17 @@ void Impl::overflow(Operand& x, Pos pos) {
     }
     return;
   }
+  if (x.val->kind == Constant::Float && x.val->big) {
+    long e;
+    mpf_get_d_2exp(&e, x.val->bf.get_mpf_t());
+    if (e > 2147483647L || e < -2147483647L) {
+      Tok op = Tok::Illegal;
+      if (auto* b = x.expr ? x.expr->as<BinaryExpr>() : nullptr) op = b->op;
+      error(pos.valid() ? pos : x.expr->pos, std::string("constant ") + op_name(op) + " overflow");
+      x.val = cnst(Constant());
+      return;
+    }
+  }
   if (x.val->kind == Constant::Int && const_bitlen(*x.val) > 512) {
     Tok op = Tok::Illegal;
     if (auto* b = x.expr ? x.expr->as<BinaryExpr>() : nullptr) op = b->op;

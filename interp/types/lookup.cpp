@@ -21,26 +21,36 @@ struct Embedded {
   bool multiples;
 };
 
+bool has_invalid(Type* t) {
+  auto* s = t->as<Signature>();
+  if (!s) return is_invalid(t);
+  for (Var* v : s->params->vars)
+    if (is_invalid(v->type)) return true;
+  for (Var* v : s->results->vars)
+    if (is_invalid(v->type)) return true;
+  return false;
+}
+
 }  // namespace
 
 Impl::LookupResult Impl::lookup(Type* T, bool addressable, const std::string& name, Package* p) {
   LookupResult res;
   if (name == "_") return res;
+  if (auto* pt2 = T->underlying()->as<Pointer>(); pt2 && T->kind == TypeKind::Named) {
+    // a named pointer type has no methods: look up through the pointer, keep only fields
+    LookupResult r = lookup(pt2, false, name, p);
+    if (r.obj && r.obj->kind == ObjKind::Func) return LookupResult();
+    if (r.needs_ptr) return LookupResult();
+    return r;
+  }
   Type* typ = T;
   bool is_ptr = false;
   if (auto* pt = T->as<Pointer>()) {
     typ = pt->elem;
     is_ptr = true;
-  } else if (auto* pt2 = T->underlying()->as<Pointer>(); pt2 && T->kind == TypeKind::Named) {
-    // a named pointer type has no methods, but its base's fields are accessible
-    typ = pt2->elem;
-    is_ptr = true;
-    if (typ->underlying()->kind == TypeKind::Interface) return res;
-    std::vector<Embedded> current{{typ, {}, true, false}};
-    (void)current;
   }
   if (is_ptr && typ->underlying()->kind == TypeKind::Interface) return res;
-  bool named_ptr = T->kind == TypeKind::Named && T->underlying()->kind == TypeKind::Pointer;
+  const bool named_ptr = false;
   std::vector<Embedded> current{{typ, {}, is_ptr, false}};
   std::unordered_set<Named*> seen;
   while (!current.empty()) {
@@ -186,6 +196,7 @@ Func* Impl::missing_method(Type* t, Interface* iface, bool static_, Func** alt, 
       return m;
     }
     if (!f->type) obj_decl(f);
+    if (f->type && has_invalid(f->type)) continue;
     if (!f->type || !identical(f->type, m->type)) {
       *alt = f;
       return m;

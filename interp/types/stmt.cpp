@@ -374,6 +374,7 @@ void Impl::type_switch_stmt(TypeSwitchStmt* s, int ctxt) {
       else first_default = cc;
     }
     Type* single = nullptr;
+    bool bad_case = false;
     for (Expr* e : cc->list) {
       Type* T = nullptr;
       Expr* ue = unparen(e);
@@ -389,7 +390,10 @@ void Impl::type_switch_stmt(TypeSwitchStmt* s, int ctxt) {
         continue;
       }
       T = typ(e);
-      if (is_invalid(T)) continue;
+      if (is_invalid(T)) {
+        bad_case = true;
+        continue;
+      }
       if (cc->list.size() == 1) single = T;
       if (valid) {
         std::string reason;
@@ -410,8 +414,8 @@ void Impl::type_switch_stmt(TypeSwitchStmt* s, int ctxt) {
       auto* v = ctx.make_obj<Var>(lhs->name);
       v->pos = lhs->pos;
       v->pkg = pkg;
-      v->type = single ? single : (valid ? x.type : invalid_type());
-      if (!valid) v->used = true;
+      v->type = single ? single : (valid && !(bad_case && cc->list.size() == 1) ? x.type : invalid_type());
+      if (is_invalid(v->type)) v->used = true;
       scope->insert(v);
       v->parent = scope;
       cc->implicit = v;

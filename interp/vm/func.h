@@ -45,6 +45,7 @@ struct Func {
   int32_t epilogue = 0;        // index of the RunDefers that ends the body
   const Instr* ip = nullptr;   // code start (shared with ptr_entry); set by finish()
   bool has_defer = false;
+  bool recover_in_caller = false;  // `defer recover()`: recovers as its deferring function would
   NativeFn native = nullptr;
   void (*native_method)(void* recv, const void* params, void* results) = nullptr;
   // A func value for this function (a closure without captures), allocated on first use.

@@ -727,6 +727,15 @@ enter:
     return;
   }
   CASE(RunDefers) {
+    if (cur->unwinding) {
+      Panic* p = th->panicking_;
+      if (p && p->recovered) {
+        // recovered: this frame runs its other deferred calls, then returns normally
+        th->panicking_ = p->link;
+        while (th->panicking_ && th->panicking_->aborted) th->panicking_ = th->panicking_->link;
+        cur->unwinding = false;
+      }
+    }
     DeferRec* d = cur->defers;
     if (d) {
       cur->defers = d->next;
@@ -769,14 +778,6 @@ enter:
       DISPATCH();
     }
     if (cur->unwinding) {
-      Panic* p = th->panicking_;
-      if (p && p->recovered) {
-        // recovered: this frame returns normally to its caller
-        th->panicking_ = p->link;
-        while (th->panicking_ && th->panicking_->aborted) th->panicking_ = th->panicking_->link;
-        cur->unwinding = false;
-        NEXT();
-      }
       SAVE();
       throw Unwinding{};
     }
@@ -831,7 +832,8 @@ enter:
   }
   CASE(Recover) {
     Panic* p = th->panicking_;
-    if (p && !p->recovered && cur->by_panic == p) {
+    const Frame* who = cur->fn->recover_in_caller ? cur - 1 : cur;
+    if (p && !p->recovered && who->by_panic == p) {
       p->recovered = true;
       A(rt::GoEface) = p->value;
     } else {

@@ -19,6 +19,10 @@ func Version() string                  { return "go1.19" }
 func KeepAlive(x interface{})          {}
 func SetFinalizer(obj, finalizer interface{}) {}
 func Goexit()                          { panic("runtime.Goexit is not supported") }
+var MemProfileRate int = 512 * 1024
+
+func Breakpoint() {}
+
 func Caller(skip int) (pc uintptr, file string, line int, ok bool)
 
 type MemStats struct {

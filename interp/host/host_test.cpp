@@ -1,0 +1,278 @@
+// A small sample table exercising every kind of host symbol from scripts.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "interp/host/table.h"
+
+namespace zerl {
+namespace {
+
+namespace sample {
+
+go::Int Inc(go::Int x) { return x + 1; }
+
+std::string Join(std::string sep, go::Variadic<std::string> parts) {
+  std::string out;
+  for (int64_t i = 0; i < parts.size(); i++) out += (i ? sep : "") + parts[i];
+  return out;
+}
+
+std::tuple<go::Int, go::Error> Div(go::Int a, go::Int b) {
+  if (b == 0) return {0, go::Error::make("division by zero")};
+  return {a / b, {}};
+}
+
+std::map<std::string, go::Int> Count(const std::vector<std::string>& words) {
+  std::map<std::string, go::Int> m;
+  for (auto& w : words) m[w]++;
+  return m;
+}
+
+// Doubles every element of the script's slice in place.
+void Double(go::Slice<long> xs) {
+  for (long& x : xs) x *= 2;
+}
+
+bool DebugMode = false;
+long Counter = 0;
+go::String Layout = "2006-01-02";
+
+struct Result {
+  go::String Status;
+  go::String Value;
+  bool Ok() const { return Status.view() == "success"; }
+  std::string String() const { return Status.str() + ":" + Value.str(); }
+  void SetValue(std::string v) { Value = go::String::make(v); }
+};
+static_assert(sizeof(Result) == 32);
+
+Result MakeResult(std::string status, std::string value) {
+  return Result{go::String::make(status), go::String::make(value)};
+}
+std::string Describe(const Result& r) { return "[" + r.String() + "]"; }
+go::Int ValueLen(const Result* r) { return r->Value.size(); }
+
+enum class Level : uint8_t { Low = 1, High = 2 };
+std::string LevelName(Level l) { return l == Level::High ? "high" : "low"; }
+
+struct Writer : go::Iface {
+  std::tuple<go::Int, go::Error> Write(go::Slice<uint8_t> p) const { return call<std::tuple<go::Int, go::Error>>("Write", p); }
+};
+
+// Writes "<text>" in two calls; the total count, or -1 on an error.
+go::Int Emit(Writer w, std::string text) {
+  go::Int total = 0;
+  for (std::string part : {"<" + text, std::string(">")}) {
+    auto b = go::Slice<uint8_t>::make(int64_t(part.size()));
+    std::copy(part.begin(), part.end(), b.data());
+    auto [n, err] = w.Write(b);
+    if (err) return -1;
+    total += n;
+  }
+  return total;
+}
+
+go::Int Apply(go::Func<go::Int(go::Int)> f, go::Int x) { return f(f(x)); }
+
+void Fail(std::string msg) { throw std::runtime_error(msg); }
+
+std::shared_ptr<host::Table> table(std::vector<std::string>* log) {
+  auto t = std::make_shared<host::Table>("sample");
+  t->func<&Inc>("Inc")
+      .func<&Join>("Join")
+      .func<&Div>("Div")
+      .func<&Count>("Count")
+      .func<&Double>("Double")
+      .func<&MakeResult>("MakeResult")
+      .func<&Describe>("Describe")
+      .func<&ValueLen>("ValueLen")
+      .func<&LevelName>("LevelName")
+      .func<&Emit>("Emit")
+      .func<&Apply>("Apply")
+      .func<&Fail>("Fail")
+      .func("Record", [log](std::string s) { log->push_back(std::move(s)); })
+      .func("lower", [] { return std::string("reachable"); })
+      .var("DebugMode", &DebugMode)
+      .var("Counter", &Counter)
+      .var("Layout", &Layout)
+      .untyped("BufferLen", "1000", host::Literal::Int)
+      .constant("TableSize", long(1000))
+      .constant("MaxExp", 6.0)
+      .constant("Greeting", std::string("hi \"you\"\n"))
+      .constant("High", Level::High);
+  t->type<Result>("Result")
+      .field("Status", &Result::Status)
+      .field("Value", &Result::Value)
+      .method<&Result::Ok>("Ok")
+      .method<&Result::String>("String")
+      .method<&Result::SetValue>("SetValue")
+      .method<&ValueLen>("Len");
+  t->type<Level>("Level");
+  t->interface<Writer>("Writer").method<&Writer::Write>("Write");
+  return t;
+}
+
+}  // namespace sample
+
+struct HostTest : ::testing::Test {
+  std::vector<std::string> log;
+  host::Registry registry{{"sample", sample::table(&log)}};
+  Interpreter in;
+  HostTest() { in.use(host::provider(registry)); }
+
+  // The %v text of the script's last expression, or the error.
+  std::string eval(const std::string& body) {
+    auto r = in.eval(
+        "import \"fmt\"\nimport \"sample\"\n"
+        "func show(xs ...interface{}) string {\n\ts := fmt.Sprintln(xs...)\n\treturn s[:len(s)-1]\n}\n" +
+        body);
+    return r.ok ? r.value_text : "error: " + r.error;
+  }
+};
+
+TEST_F(HostTest, ScriptsUseEveryKind) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* want;
+  } cases[] = {
+      {"call", "sample.Inc(41)", "42"},
+      {"variadic", "sample.Join(\"-\", \"a\", \"b\", \"c\") + sample.Join(\"-\")", "a-b-c"},
+      {"variadic spread", "xs := []string{\"x\", \"y\"}\nsample.Join(\"+\", xs...)", "x+y"},
+      {"results", "q, err := sample.Div(7, 2)\nshow(q, err)", "3 <nil>"},
+      {"error result", "_, err := sample.Div(1, 0)\nerr.Error()", "division by zero"},
+      {"map and slice conversion", "m := sample.Count([]string{\"a\", \"b\", \"a\"})\nshow(m, len(m))", "map[a:2 b:1] 2"},
+      {"slice view in place", "xs := []int64{1, 2, 3}\nsample.Double(xs)\nshow(xs)", "[2 4 6]"},
+      {"untyped constant", "var a int = sample.BufferLen\nvar b int64 = sample.BufferLen\nvar c float64 = sample.BufferLen\n"
+       "fmt.Sprintf(\"%T %T %T %v\", a, b, c, c/3)", "int int64 float64 333.3333333333333"},
+      {"typed constants", "fmt.Sprintf(\"%T %v %T %v %q %v\", sample.TableSize, sample.TableSize, sample.MaxExp, sample.MaxExp, "
+       "sample.Greeting, sample.LevelName(sample.High))", "int64 1000 float64 6 \"hi \\\"you\\\"\\n\" high"},
+      {"composite literal", "r := sample.Result{Status: \"success\", Value: \"v\"}\nshow(r.Ok(), sample.Describe(r))",
+       "true [success:v]"},
+      {"methods on returned values", "r := sample.MakeResult(\"fail\", \"x\")\nr.SetValue(\"yz\")\nshow(r.Ok(), r.Value, r.Len(), r)",
+       "false yz 2 fail:yz"},
+      {"pointer to a host record", "r := &sample.Result{Value: \"abc\"}\nshow(sample.ValueLen(r), r.Len())", "3 3"},
+      {"embedding", "type My struct {\n\tsample.Result\n\tN int\n}\nm := My{sample.MakeResult(\"success\", \"z\"), 1}\n"
+       "m.SetValue(\"w\")\nshow(m.Ok(), m.Value, m.String())", "true w success:w"},
+      {"assertion and conversion", "type Mine struct{ Status, Value string }\nvar x interface{} = sample.Result(Mine{\"a\", \"b\"})\n"
+       "r, ok := x.(sample.Result)\n_, isS := x.(fmt.Stringer)\nshow(ok, r.Value, isS)", "true b true"},
+      {"script type as host interface",
+       "type Buf struct{ data []byte }\nfunc (b *Buf) Write(p []byte) (int, error) {\n\tb.data = append(b.data, p...)\n\treturn len(p), nil\n}\n"
+       "b := &Buf{}\nn := sample.Emit(b, \"hi\")\nshow(n, string(b.data))", "4 <hi>"},
+      {"adapter record", "w := sample._Writer{WWrite: func(p []byte) (int, error) { return 10 * len(p), nil }}\nsample.Emit(w, \"ab\")",
+       "40"},
+      {"callback", "sample.Apply(func(x int) int { return x * 3 }, 2)", "18"},
+      {"lower-case name", "sample.lower()", "reachable"},
+  };
+  for (auto& c : cases) EXPECT_EQ(eval(c.script), c.want) << c.what;
+}
+
+TEST_F(HostTest, PanicsCrossTheHostBoundary) {
+  struct Case {
+    const char* what;
+    const char* call;
+    const char* want;
+  } cases[] = {
+      {"C++ exception", "sample.Fail(\"bad thing\")", "bad thing"},
+      {"callback panic", "sample.Apply(func(x int) int { panic(\"boom\") }, 1)", "boom"},
+      {"empty adapter field", "sample.Emit(sample._Writer{}, \"x\")",
+       "runtime error: invalid memory address or nil pointer dereference"},
+      {"nil host interface", "sample.Emit(nil, \"x\")", "runtime error: invalid memory address or nil pointer dereference"},
+      {"nil record pointer", "var r *sample.Result\nr.SetValue(\"x\")", "runtime error: invalid memory address or nil pointer dereference"},
+  };
+  for (auto& c : cases) {
+    std::string s = std::string("func() (s string) {\n\tdefer func() { s = fmt.Sprint(recover()) }()\n") + c.call +
+                    "\n\treturn \"no panic\"\n}()";
+    EXPECT_EQ(eval(s), c.want) << c.what;
+  }
+  // Unrecovered, the exception's text is the panic's.
+  auto r = in.eval("import \"sample\"\nsample.Fail(\"gone\")");
+  EXPECT_TRUE(r.panicked);
+  EXPECT_EQ(r.panic_text.substr(0, 12), "panic: gone\n") << r.panic_text;
+  // The interpreter goes on after it.
+  EXPECT_EQ(eval("sample.Inc(1)"), "2");
+}
+
+TEST_F(HostTest, VariablesAreTheHostsStorage) {
+  sample::DebugMode = false;
+  sample::Counter = 5;
+  sample::Layout = "2006-01-02";
+  EXPECT_EQ(eval("sample.Counter"), "5");
+  EXPECT_EQ(eval("sample.DebugMode = true\nsample.Counter++\nsample.Layout = sample.Layout + \" 15:04\"\nsample.Counter"), "6");
+  EXPECT_TRUE(sample::DebugMode);
+  EXPECT_EQ(sample::Counter, 6);
+  EXPECT_EQ(sample::Layout.view(), "2006-01-02 15:04");
+  sample::Counter = 40;
+  EXPECT_EQ(eval("p := &sample.Counter\n*p += 2\nsample.Counter"), "42");
+  EXPECT_EQ(eval("sample.Record(\"one\")\nsample.Record(sample.Layout)\nlen(sample.Layout)"), "16");
+  EXPECT_EQ(log, (std::vector<std::string>{"one", "2006-01-02 15:04"}));
+}
+
+TEST(HostTable, KeysAndDeclarations) {
+  auto t = sample::table(nullptr);
+  EXPECT_TRUE(t->errors().empty());
+  auto names = t->names();
+  EXPECT_EQ(names.size(), 26u);
+  EXPECT_TRUE(t->has("_Writer") && t->has("Writer") && t->has("BufferLen") && !t->has("Ok"));
+  for (auto& n : names) EXPECT_EQ(n.find("zerlhost"), std::string::npos) << n;
+  std::string src = t->go_source();
+  for (const char* want : {"func Inc(int) int\n", "func Join(string, ...string) string\n", "func Div(int, int) (int, error)\n",
+                           "const BufferLen = 1000\n", "const TableSize int64 = 1000\n", "const Greeting string = \"hi \\\"you\\\"\\x0a\"\n",
+                           "var Layout string\n", "type Level uint8\n", "type _Writer struct {\n\tWWrite func([]uint8) (int, error)\n}\n"})
+    EXPECT_NE(src.find(want), std::string::npos) << want << "\n" << src;
+}
+
+// A table replaced in the registry reaches only interpreters registered afterwards.
+TEST(HostTable, InterpretersKeepTheTablesTheyReceived) {
+  auto make = [](go::Int v) {
+    auto t = std::make_shared<host::Table>("which");
+    t->func("Which", [v] { return v; });
+    return t;
+  };
+  host::Registry reg{{"which", make(1)}};
+  Interpreter a;
+  a.use(host::provider(reg));
+  reg["which"] = make(2);
+  Interpreter b;
+  b.use(host::provider(reg));
+  const char* s = "import \"which\"\nwhich.Which()";
+  EXPECT_EQ(b.eval(s).value_text, "2");
+  EXPECT_EQ(a.eval(s).value_text, "1");
+}
+
+struct Unregistered {
+  go::Int x;
+};
+struct Padded {
+  go::String A;
+  go::Int B;
+};
+go::Int take(Unregistered u) { return u.x; }
+
+TEST(HostTable, MistakesFailTheImportWithAMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Table&)> fill;
+    const char* want;
+  } cases[] = {
+      {"unregistered type", [](host::Table& t) { t.func<&take>("Take"); }, "is not registered with the table"},
+      {"missing field", [](host::Table& t) { t.type<Padded>("Padded").field("A", &Padded::A); }, "layout differs"},
+      {"duplicate", [](host::Table& t) { t.func<&sample::Inc>("F").func<&sample::Inc>("F"); }, "registered twice"},
+      {"bad literal", [](host::Table& t) { t.untyped("X", "1; func f()", host::Literal::Int); }, "not a literal"},
+  };
+  for (auto& c : cases) {
+    auto t = std::make_shared<host::Table>("bad");
+    c.fill(*t);
+    (void)t->go_source();
+    Interpreter in;
+    in.use(host::provider({{"bad", t}}));
+    auto r = in.eval("import \"bad\"\nvar _ = bad.X");
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_NE(r.error.find(c.want), std::string::npos) << c.what << ": " << r.error;
+  }
+}
+
+}  // namespace
+}  // namespace zerl
