@@ -105,7 +105,8 @@ MariaDBServer& MariaDBServer::shared() {
   std::vector<std::string> user;
   if (::geteuid() == 0) user.push_back("--user=root");
   std::vector<std::string> init = {install, "--no-defaults", "--datadir=" + s.dir + "/data",
-                                   "--auth-root-authentication-method=normal", "--skip-test-db"};
+                                   "--auth-root-authentication-method=normal", "--skip-test-db",
+                                   "--tmpdir=" + s.dir};  // parallel set-ups must not share /tmp
   init.insert(init.end(), user.begin(), user.end());
   int st = spawn(init, log, true);
   if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
