@@ -50,7 +50,6 @@ Impl::LookupResult Impl::lookup(Type* T, bool addressable, const std::string& na
     is_ptr = true;
   }
   if (is_ptr && typ->underlying()->kind == TypeKind::Interface) return res;
-  const bool named_ptr = false;
   std::vector<Embedded> current{{typ, {}, is_ptr, false}};
   std::unordered_set<Named*> seen;
   while (!current.empty()) {
@@ -62,7 +61,7 @@ Impl::LookupResult Impl::lookup(Type* T, bool addressable, const std::string& na
       Type* t = e.type;
       if (auto* n = t->as<Named>()) {
         if (!seen.insert(n).second) continue;
-        if (!named_ptr) {
+        {
           int i = 0;
           bool found = false;
           for (Func* m : n->methods) {
@@ -113,7 +112,7 @@ Impl::LookupResult Impl::lookup(Type* T, bool addressable, const std::string& na
           }
         }
       } else if (auto* it = t->as<Interface>()) {
-        if (!named_ptr) {
+        {
           auto& ms = it->all_methods();
           for (size_t i = 0; i < ms.size(); i++) {
             if (same_id(ms[i], p, name)) {
