@@ -15,7 +15,10 @@ go::Int Inc(go::Int x) { return x + 1; }
 
 std::string Join(std::string sep, go::Variadic<std::string> parts) {
   std::string out;
-  for (int64_t i = 0; i < parts.size(); i++) out += (i ? sep : "") + parts[i];
+  for (int64_t i = 0; i < parts.size(); i++) {
+    if (i) out += sep;
+    out += parts[i];
+  }
   return out;
 }
 

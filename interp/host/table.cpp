@@ -180,7 +180,8 @@ struct Writer {
     std::vector<std::string> ps;
     sig->params(ps, names);
     for (size_t i = from; i < ps.size(); i++) {
-      std::string a = "a" + std::to_string(i - from);
+      std::string a = "a";
+      a += std::to_string(i - from);
       if (i > from) *decl += ", ", *call += ", ";
       *decl += a + " " + ps[i];
       *call += a;
