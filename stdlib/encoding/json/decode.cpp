@@ -481,7 +481,7 @@ class Decoder {
       m = *static_cast<GoMap**>(v.p);
       if (!m) *static_cast<GoMap**>(v.p) = m = make_map(t);
     } else if (t->kind == Kind::Struct) {
-      fields = &struct_info(t);
+      fields = type_info(t)->fields;
     } else {
       save(type_error("object", t, start + 1));
       return skip();
@@ -570,7 +570,7 @@ class Decoder {
         unquote(item, qv);
         return literal_store(qv, subv, true);
       }
-      if (c != 't' && c != 'f') (void)number_interface(std::string(item));  // Go converts it first
+      if (c != 't' && c != 'f') (void)number_interface(item);  // Go converts it first
     }
     save(plain("json: invalid use of ,string struct tag, trying to unmarshal unquoted value into " +
                (subv.t ? subv.t->str : std::string("<nil>"))));
@@ -687,7 +687,7 @@ class Decoder {
       if (from_quoted) abort(plain(invalid_string_use(item, t)));
       return;
     }
-    std::string s(item);
+    std::string_view s = item;
     switch (t->kind) {
       case Kind::Interface: {
         GoEface n;
@@ -698,21 +698,21 @@ class Decoder {
       }
       case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64: {
         auto r = strconv::ParseInt(s, 10, 64);
-        if (!r.ok() || overflows_int(t, r.value)) return save(type_error("number " + s, t, lit_end_));
+        if (!r.ok() || overflows_int(t, r.value)) return save(type_error("number " + std::string(s), t, lit_end_));
         store_int(t, v.p, r.value);
         return;
       }
       case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64:
       case Kind::Uintptr: {
         auto r = strconv::ParseUint(s, 10, 64);
-        if (!r.ok() || overflows_uint(t, r.value)) return save(type_error("number " + s, t, lit_end_));
+        if (!r.ok() || overflows_uint(t, r.value)) return save(type_error("number " + std::string(s), t, lit_end_));
         store_int(t, v.p, int64_t(r.value));
         return;
       }
       case Kind::Float32: case Kind::Float64: {
         bool f32 = t->kind == Kind::Float32;
         auto r = strconv::ParseFloat(s, f32 ? 32 : 64);
-        if (!r.ok()) return save(type_error("number " + s, t, lit_end_));
+        if (!r.ok()) return save(type_error("number " + std::string(s), t, lit_end_));
         if (f32) *static_cast<float*>(v.p) = float(r.value);
         else *static_cast<double*>(v.p) = r.value;
         return;
@@ -729,7 +729,7 @@ class Decoder {
 
   // -- interface{} values --
   // A number as float64 (or json.Number); false after saving the error of a float out of range.
-  bool number_interface(const std::string& s, GoEface* out = nullptr) {
+  bool number_interface(std::string_view s, GoEface* out = nullptr) {
     if (o_.use_number) {
       const RType* nt = number_type();
       GoString gs = make_string(s);
@@ -738,7 +738,7 @@ class Decoder {
     }
     auto r = strconv::ParseFloat(s, 64);
     if (!r.ok()) {
-      save(type_error("number " + s, plain_types().float64, lit_end_ + 1));
+      save(type_error("number " + std::string(s), plain_types().float64, lit_end_ + 1));
       if (out) *out = GoEface{nullptr, nullptr};
       return false;
     }
@@ -821,7 +821,7 @@ class Decoder {
       }
       default: {
         GoEface n{nullptr, nullptr};
-        number_interface(std::string(item), &n);
+        number_interface(item, &n);
         return n;
       }
     }

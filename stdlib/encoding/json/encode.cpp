@@ -299,7 +299,7 @@ class Encoder {
   }
 
   void structure(const RType* t, const void* p, bool addr) {
-    const StructInfo& si = struct_info(t);
+    const StructInfo& si = *type_info(t)->fields;
     begin('{');
     bool first = true;
     for (const Field& f : si.list) {

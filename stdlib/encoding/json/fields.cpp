@@ -244,17 +244,27 @@ namespace detail {
 
 const TypeInfo* type_info(const RType* t) {
   // Unnamed types other than structs and pointers have no methods, and neither do their pointers.
-  if (!t->named && t->kind != Kind::Struct && t->kind != Kind::Pointer) return nullptr;
+  // Predeclared types have none either.
+  if (!t->named ? t->kind != Kind::Struct && t->kind != Kind::Pointer : t->pkg_path.empty()) return nullptr;
+  // A per-thread copy of the shared table spares the lock on the hot path.
+  thread_local std::unordered_map<const RType*, const TypeInfo*> local;
+  auto lit = local.find(t);
+  if (lit != local.end()) return lit->second;
+  const TypeInfo* ti = nullptr;
   {
     std::shared_lock lk(g_mu);
     auto it = infos().find(t);
-    if (it != infos().end()) return it->second;
+    if (it != infos().end()) ti = it->second;
   }
-  const TypeInfo* ti = build_type_info(t);
-  std::unique_lock lk(g_mu);
-  auto [it, fresh] = infos().emplace(t, ti);
-  if (!fresh) delete ti;
-  return it->second;
+  if (!ti) {
+    const TypeInfo* fresh_ti = build_type_info(t);
+    std::unique_lock lk(g_mu);
+    auto [it, fresh] = infos().emplace(t, fresh_ti);
+    if (!fresh) delete fresh_ti;
+    ti = it->second;
+  }
+  local.emplace(t, ti);
+  return ti;
 }
 
 const StructInfo& struct_info(const RType* t) {
