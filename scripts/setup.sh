@@ -7,7 +7,7 @@ PKGS=(
   libgmp-dev libgc-dev libre2-dev libssl-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev
   golang-1.19-src
-  openssl tzdata
+  openssl tzdata xclip xvfb
   libsqlite3-dev libmariadb-dev mariadb-server freetds-dev
   zlib1g-dev libssh-dev openssh-server
 )
