@@ -249,6 +249,7 @@ TEST(SqlzkMySQL, DeadServerAndBadPassword) {
 
   auto& s = MariaDBServer::shared();
   if (!s.skipReason.empty()) GTEST_SKIP() << s.skipReason;
+  ASSERT_EQ(s.error, "");
   auto bad = zs::ConnectDB("mysql", "zerl:Pw-Never-Shown@tcp(" + s.addr() + ")/zerltest");
   EXPECT_EQ(errText(bad.err),
             "failed to ping DB: Error 1045 (28000): Access denied for user 'zerl'@'127.0.0.1' (using password: YES)");
@@ -271,5 +272,72 @@ TEST(Sqlzk, OneLineRecordToMap) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Helpers, ::testing::Values("sqlite3", "mysql"),
                          [](const auto& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+// A driver that cannot tell insert ids and whose result sets fail at the third record.
+class FakeRows : public gsql::driver::Rows {
+ public:
+  const std::vector<std::string>& Columns() override { return cols_; }
+  std::optional<gsql::Error> Next(std::vector<gsql::Value>& dest) override {
+    if (++n_ == 3) return gsql::errorf("connection reset by peer");
+    dest[0] = int64_t(n_);
+    return std::nullopt;
+  }
+  std::optional<gsql::Error> Close() override { return std::nullopt; }
+
+ private:
+  std::vector<std::string> cols_{"n"};
+  int n_ = 0;
+};
+
+class FakeConn : public gsql::driver::Conn {
+ public:
+  zs::Result<std::shared_ptr<gsql::driver::Stmt>> Prepare(std::string_view) override {
+    return {nullptr, gsql::errorf("no statements")};
+  }
+  zs::Result<gsql::ExecResult> Exec(std::string_view, const gsql::driver::Args& args) override {
+    return {{{0, gsql::errorf("LastInsertId is not supported")}, {int64_t(args.size()), std::nullopt}}, std::nullopt};
+  }
+  zs::Result<std::unique_ptr<gsql::driver::Rows>> Query(std::string_view, const gsql::driver::Args&) override {
+    return {std::make_unique<FakeRows>(), std::nullopt};
+  }
+  std::optional<gsql::Error> Begin() override { return std::nullopt; }
+  std::optional<gsql::Error> Commit() override { return std::nullopt; }
+  std::optional<gsql::Error> Rollback() override { return std::nullopt; }
+  std::optional<gsql::Error> Ping() override { return std::nullopt; }
+  void Close() override {}
+};
+
+class FakeDriver : public gsql::driver::Driver, public gsql::driver::Connector {
+ public:
+  zs::Result<std::unique_ptr<gsql::driver::Connector>> OpenConnector(std::string_view) override {
+    return {std::make_unique<FakeDriver>(), std::nullopt};
+  }
+  zs::Result<std::unique_ptr<gsql::driver::Conn>> Connect() override {
+    return {std::make_unique<FakeConn>(), std::nullopt};
+  }
+};
+
+TEST(Sqlzk, DriverThatCannotTellAndFailsMidway) {
+  static bool registered = !gsql::driver::Register("zerlfake", std::make_shared<FakeDriver>());
+  ASSERT_TRUE(registered);
+  auto db = zs::ConnectDB("zerlfake", "").value;
+  auto [id, n, err] = zs::ExecV(db, "INSERT", {int64_t(1), int64_t(2), int64_t(3)});
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(errText(err), "<nil>");
+  const std::string enumErr = "ERR error occured while enumerating the result set: connection reset by peer";
+  EXPECT_EQ(show(zs::QueryDBS(db, "q")), enumErr);
+  EXPECT_EQ(show(zs::QueryDBNS(db, "q")), enumErr);
+  EXPECT_EQ(show(zs::QueryDBI(db, "q")), enumErr);
+  // These read one record, or do not ask after the loop.
+  EXPECT_EQ(zs::QueryDBCount(db, "q").value, 1);
+  EXPECT_EQ(zs::QueryDBString(db, "q").value, "1");
+  EXPECT_EQ(show(zs::GetDBResultArray(db, "q")), "[1][2]");
+  EXPECT_EQ(db->Stats().InUse, 0);
+}
 
 }  // namespace
