@@ -188,7 +188,7 @@ void Impl::import_spec(ImportSpec* s) {
     pn->pos = s->pos;
     pn->pkg = pkg;
     for (auto& [n, o] : imp->scope->names())
-      if (o->exported()) {
+      if (o->exported() || imp->is_host) {  // every name of a host table is reachable
         dot_imports[o] = pn;
         if (script) file_scope->replace(o);
         else if (file_scope->insert(o)) error(s->pos, n + " redeclared during import " + quote_string(path));
