@@ -168,6 +168,7 @@ TEST_F(HostTest, ScriptsUseEveryKind) {
        "40"},
       {"callback", "sample.Apply(func(x int) int { return x * 3 }, 2)", "18"},
       {"lower-case name", "sample.lower()", "reachable"},
+      {"dot import", "import . \"sample\"\nlower() + Join(\",\", \"a\", \"b\")", "reachablea,b"},
   };
   for (auto& c : cases) EXPECT_EQ(eval(c.script), c.want) << c.what;
 }
