@@ -257,17 +257,15 @@ TEST(Console, PasswordWithoutEchoAndEchoBack) {
     Pty pty;
     ASSERT_GE(pty.slave, 0);
     ASSERT_TRUE(pty.Echo());
-    std::thread typist([&] {
-      EXPECT_TRUE(pty.WaitEchoOff());
-      pty.Type(c.typed);
-    });
-    std::string got = InChild(pty.slave, [] {
+    Child child = Start(pty.slave, [] {
       std::string r = GetInputPasswordf("Password: ");
       struct termios t;
       if (tcgetattr(0, &t) != 0 || !(t.c_lflag & ECHO)) r += " (echo left off)";
       return r;
     });
-    typist.join();
+    EXPECT_TRUE(pty.WaitEchoOff());
+    pty.Type(c.typed);
+    std::string got = Collect(child);
     EXPECT_EQ(got, c.want);
     EXPECT_TRUE(pty.Echo());
     EXPECT_EQ(pty.Echoed().find("s"), std::string::npos) << c.typed;
