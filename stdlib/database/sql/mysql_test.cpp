@@ -176,6 +176,21 @@ TEST_F(MariaDB, BindingErrorsAndTransactions) {
   EXPECT_EQ(firstRow(db, "SELECT name FROM u"), (std::vector<std::string>{"[]uint8 z"}));
 }
 
+TEST_F(MariaDB, SessionParameters) {
+  auto db = open("?charset=nosuch,utf8mb4&sql_mode=%27ANSI_QUOTES%27&multiStatements=true&columnsWithAlias=true");
+  EXPECT_EQ(firstRow(db, "SELECT @@sql_mode, @@character_set_connection"),
+            (std::vector<std::string>{"[]uint8 ANSI_QUOTES", "[]uint8 utf8mb4"}));
+  auto r = db->Exec("CREATE TABLE m (v INT); INSERT INTO m VALUES (1); INSERT INTO m VALUES (2), (3)");
+  ASSERT_EQ(errText(r.err), "<nil>");
+  EXPECT_EQ(r.value.rowsAffected.value, 2);
+  auto rows = db->Query("SELECT v, 1 AS one FROM m AS alias").value;
+  EXPECT_EQ(rows->Columns().value, (std::vector<std::string>{"alias.v", "one"}));
+  // Without multiStatements the server refuses a second statement.
+  EXPECT_EQ(errText(open()->Exec("SELECT 1; SELECT 2").err).substr(0, 22), "Error 1064 (42000): Yo");
+  EXPECT_EQ(errText(open("?sql_mode=bogus")->Ping()),
+            "Error 1231 (42000): Variable 'sql_mode' can't be set to the value of 'bogus'");
+}
+
 TEST_F(MariaDB, BadPasswordAndLostConnections) {
   std::string addr = server->addr();
   auto bad = sql::DB::Open("mysql", "zerl:Wrong-Password-1@tcp(" + addr + ")/zerltest").value;
