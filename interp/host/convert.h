@@ -383,7 +383,10 @@ class Variadic {
   explicit Variadic(rt::GoSlice s) : s_(s) {}
   int64_t size() const { return s_.len; }
   bool empty() const { return s_.len == 0; }
-  T operator[](int64_t i) const { return Conv<T>::in(static_cast<const Elem*>(s_.ptr)[i]); }
+  T operator[](int64_t i) const {
+    if (i < 0 || i >= s_.len) rt::panic_index(i, s_.len);
+    return Conv<T>::in(static_cast<const Elem*>(s_.ptr)[i]);
+  }
   struct iterator {
     const Elem* p;
     T operator*() const { return Conv<T>::in(*p); }

@@ -81,6 +81,30 @@ go::Int Apply(go::Func<go::Int(go::Int)> f, go::Int x) { return f(f(x)); }
 
 void Fail(std::string msg) { throw std::runtime_error(msg); }
 
+// io.Writer of the standard library, seen from C++.
+struct IoWriter : go::Iface {
+  std::tuple<go::Int, go::Error> Write(go::Slice<uint8_t> p) const { return call<std::tuple<go::Int, go::Error>>("Write", p); }
+};
+go::Int EmitTo(IoWriter w, std::string text) { return std::get<0>(w.Write(go::Slice<uint8_t>(rt::string_to_bytes(rt::make_string(text))))); }
+
+struct Callback : go::Func<void()> {};
+void Twice(Callback cb) {
+  cb();
+  cb();
+}
+
+std::string Show(go::Any v) {
+  if (auto i = v.get<go::Int>()) return "int " + std::to_string(*i);
+  if (auto s = v.get<std::string>()) return "string " + *s;
+  return v.type_name();
+}
+go::Any Wrap(std::vector<std::string> v) { return go::Any::of(v); }
+void Put(go::Map<std::string, go::Int> m, std::string k) {
+  m.set(k, m.get(k).value_or(0) + 7);
+  m.erase("gone");
+}
+std::string ErrText(go::Error e) { return e ? "error " + e.text() : "nil"; }
+
 std::shared_ptr<host::Table> table(std::vector<std::string>* log) {
   auto t = std::make_shared<host::Table>("sample");
   t->func<&Inc>("Inc")
@@ -95,6 +119,12 @@ std::shared_ptr<host::Table> table(std::vector<std::string>* log) {
       .func<&Emit>("Emit")
       .func<&Apply>("Apply")
       .func<&Fail>("Fail")
+      .func<&EmitTo>("EmitTo")
+      .func<&Twice>("Twice")
+      .func<&Show>("Show")
+      .func<&Wrap>("Wrap")
+      .func<&Put>("Put")
+      .func<&ErrText>("ErrText")
       .func("Record", [log](std::string s) { log->push_back(std::move(s)); })
       .func("lower", [] { return std::string("reachable"); })
       .var("DebugMode", &DebugMode)
@@ -114,6 +144,8 @@ std::shared_ptr<host::Table> table(std::vector<std::string>* log) {
       .method<&ValueLen>("Len");
   t->type<Level>("Level");
   t->interface<Writer>("Writer").method<&Writer::Write>("Write");
+  t->type<Callback>("Callback");
+  t->extern_type<IoWriter>("io.Writer", "io");
   return t;
 }
 
@@ -167,6 +199,16 @@ TEST_F(HostTest, ScriptsUseEveryKind) {
       {"adapter record", "w := sample._Writer{WWrite: func(p []byte) (int, error) { return 10 * len(p), nil }}\nsample.Emit(w, \"ab\")",
        "40"},
       {"callback", "sample.Apply(func(x int) int { return x * 3 }, 2)", "18"},
+      {"named func type", "n := 0\nsample.Twice(func() { n++ })\nvar cb sample.Callback = func() { n += 10 }\nsample.Twice(cb)\nn", "22"},
+      {"another package's interface",
+       "type Up struct{ s string }\nfunc (u *Up) Write(p []byte) (int, error) {\n\tu.s += string(p) + \"!\"\n\treturn len(p), nil\n}\n"
+       "u := &Up{}\nn := sample.EmitTo(u, \"go\")\nshow(n, u.s)", "2 go!"},
+      {"any values", "show(sample.Show(42), sample.Show(\"s\"), sample.Show(2.5), sample.Show(nil))", "int 42 string s float64 <nil>"},
+      {"any from C++", "v := sample.Wrap([]string{\"a\", \"b\"})\nfmt.Sprintf(\"%T %v\", v, v)", "[]string [a b]"},
+      {"map view in place", "m := map[string]int{\"k\": 1, \"gone\": 0}\nsample.Put(m, \"k\")\nsample.Put(m, \"new\")\nfmt.Sprint(m)",
+       "map[k:8 new:7]"},
+      {"script error to C++", "type E struct{}\nfunc (E) Error() string { return \"mine\" }\nshow(sample.ErrText(E{}), sample.ErrText(nil))",
+       "error mine nil"},
       {"lower-case name", "sample.lower()", "reachable"},
       {"dot import", "import . \"sample\"\nlower() + Join(\",\", \"a\", \"b\")", "reachablea,b"},
   };
@@ -212,13 +254,20 @@ TEST_F(HostTest, VariablesAreTheHostsStorage) {
   EXPECT_EQ(eval("p := &sample.Counter\n*p += 2\nsample.Counter"), "42");
   EXPECT_EQ(eval("sample.Record(\"one\")\nsample.Record(sample.Layout)\nlen(sample.Layout)"), "16");
   EXPECT_EQ(log, (std::vector<std::string>{"one", "2006-01-02 15:04"}));
+  // The script's string lives on in the host's variable through collections.
+  EXPECT_EQ(eval("sample.Layout = fmt.Sprint(12345, \"abc\")\n0"), "0");
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < 10000; j++) (void)rt::make_string(std::string(64, 'z'));
+    rt::gc_collect();
+  }
+  EXPECT_EQ(sample::Layout.view(), "12345abc");
 }
 
 TEST(HostTable, KeysAndDeclarations) {
   auto t = sample::table(nullptr);
   EXPECT_TRUE(t->errors().empty());
   auto names = t->names();
-  EXPECT_EQ(names.size(), 26u);
+  EXPECT_EQ(names.size(), 33u);
   EXPECT_TRUE(t->has("_Writer") && t->has("Writer") && t->has("BufferLen") && !t->has("Ok"));
   for (auto& n : names) EXPECT_EQ(n.find("zerlhost"), std::string::npos) << n;
   std::string src = t->go_source();
