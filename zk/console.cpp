@@ -216,7 +216,7 @@ class EchoOff {
     sa.sa_flags = 0;  // no SA_RESTART: the read sees EINTR
     for (int i = 0; i < 4; i++) sigaction(kWatched[i], &sa, &old_actions[i]);
     struct termios t = cur;
-    t.c_lflag &= ~tcflag_t(ECHO);
+    t.c_lflag &= ~tcflag_t(ECHO | ECHONL);  // the typed line end stays unseen too
     t.c_lflag |= ICANON | ISIG;
     t.c_iflag |= ICRNL;
     term_changed = 1;
