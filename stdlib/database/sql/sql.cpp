@@ -383,7 +383,7 @@ std::optional<Error> Stmt::Close() {
     }
     return std::nullopt;
   }
-  s->db->release(nullptr, std::nullopt);  // drops the statement from idle connections
+  s->db->purgeStatements();
   return std::nullopt;
 }
 
@@ -678,25 +678,28 @@ Result<std::shared_ptr<PooledConn>> DB::acquire(Strategy strat) {
   }
 }
 
+namespace {
+
+void purge(PooledConn& c) {
+  for (auto it = c.stmts.begin(); it != c.stmts.end();) {
+    auto owner = it->second.owner.lock();
+    if (!owner || owner->isClosed()) it = c.stmts.erase(it);
+    else ++it;
+  }
+}
+
+}  // namespace
+
+void DB::purgeStatements() {
+  std::lock_guard<std::mutex> lk(p_->mu);
+  for (auto& c : p_->idle) {
+    std::lock_guard<std::mutex> g(c->mu);
+    purge(*c);
+  }
+}
+
 void DB::release(const std::shared_ptr<PooledConn>& pc, const std::optional<Error>& err) {
   auto& p = *p_;
-  auto purge = [](PooledConn& c) {
-    for (auto it = c.stmts.begin(); it != c.stmts.end();) {
-      auto owner = it->second.owner.lock();
-      if (!owner || owner->isClosed()) it = c.stmts.erase(it);
-      else ++it;
-    }
-  };
-  if (!pc) {
-    // A statement was closed: drop it from the idle connections now, from busy ones when
-    // they come back.
-    std::lock_guard<std::mutex> lk(p.mu);
-    for (auto& c : p.idle) {
-      std::lock_guard<std::mutex> g(c->mu);
-      purge(*c);
-    }
-    return;
-  }
   {
     std::lock_guard<std::mutex> g(pc->mu);
     if (isBadConn(err)) pc->bad = true;

@@ -151,6 +151,8 @@ class DB : public std::enable_shared_from_this<DB> {
   enum Strategy { CachedOrNew, AlwaysNew };
   Result<std::shared_ptr<PooledConn>> acquire(Strategy s);
   void release(const std::shared_ptr<PooledConn>& pc, const std::optional<Error>& err);
+  // Drops closed statements from the idle connections (busy ones drop them on release).
+  void purgeStatements();
 
  private:
   struct Pool;
