@@ -127,6 +127,7 @@ std::shared_ptr<host::Table> table(std::vector<std::string>* log) {
       .func<&ErrText>("ErrText")
       .func("Record", [log](std::string s) { log->push_back(std::move(s)); })
       .func("lower", [] { return std::string("reachable"); })
+      .func("IncByPointer", &Inc)
       .var("DebugMode", &DebugMode)
       .var("Counter", &Counter)
       .var("Layout", &Layout)
@@ -174,6 +175,7 @@ TEST_F(HostTest, ScriptsUseEveryKind) {
     const char* want;
   } cases[] = {
       {"call", "sample.Inc(41)", "42"},
+      {"call through a run-time function pointer", "sample.IncByPointer(1)", "2"},
       {"variadic", "sample.Join(\"-\", \"a\", \"b\", \"c\") + sample.Join(\"-\")", "a-b-c"},
       {"variadic spread", "xs := []string{\"x\", \"y\"}\nsample.Join(\"+\", xs...)", "x+y"},
       {"results", "q, err := sample.Div(7, 2)\nshow(q, err)", "3 <nil>"},
@@ -267,7 +269,7 @@ TEST(HostTable, KeysAndDeclarations) {
   auto t = sample::table(nullptr);
   EXPECT_TRUE(t->errors().empty());
   auto names = t->names();
-  EXPECT_EQ(names.size(), 33u);
+  EXPECT_EQ(names.size(), 34u);
   EXPECT_TRUE(t->has("_Writer") && t->has("Writer") && t->has("BufferLen") && !t->has("Ok"));
   for (auto& n : names) EXPECT_EQ(n.find("zerlhost"), std::string::npos) << n;
   std::string src = t->go_source();
@@ -275,6 +277,24 @@ TEST(HostTable, KeysAndDeclarations) {
                            "const BufferLen = 1000\n", "const TableSize int64 = 1000\n", "const Greeting string = \"hi \\\"you\\\"\\x0a\"\n",
                            "var Layout string\n", "type Level uint8\n", "type _Writer struct {\n\tWWrite func([]uint8) (int, error)\n}\n"})
     EXPECT_NE(src.find(want), std::string::npos) << want << "\n" << src;
+}
+
+// An interface with an unexported method: its record has fields for the exported ones only and
+// does not implement it.
+struct Sealed : go::Iface {
+  go::Int Get() const { return call<go::Int>("Get"); }
+  void seal() const { call<void>("seal"); }
+};
+
+TEST(HostTable, AdapterRecordsOfSealedInterfaces) {
+  auto t = std::make_shared<host::Table>("sealed");
+  t->interface<Sealed>("Sealed").method<&Sealed::Get>("Get").method<&Sealed::seal>("seal");
+  EXPECT_NE(t->go_source().find("type _Sealed struct {\n\tWGet func() int\n}\n"), std::string::npos) << t->go_source();
+  Interpreter in;
+  in.use(host::provider({{"sealed", t}}));
+  auto r = in.eval("import \"sealed\"\nvar x interface{} = sealed._Sealed{WGet: func() int { return 7 }}\n"
+                   "_, ok := x.(sealed.Sealed)\n!ok && x.(interface{ Get() int }).Get() == 7");
+  EXPECT_EQ(r.ok ? r.value_text : r.error, "true");
 }
 
 // A table replaced in the registry reaches only interpreters registered afterwards.
