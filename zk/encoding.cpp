@@ -1,5 +1,7 @@
 #include "zk/encoding.h"
 
+#include "zk/random.h"
+
 #include <openssl/evp.h>
 
 #include <cstdio>
@@ -278,11 +280,8 @@ std::optional<std::string> DecodeHexInPlace(std::string& s) {
 }
 
 uint8_t GetRandomByte() {
-  // Stand-in for the toolkit's shared random source: one locked generator, seeded on first use.
-  static std::mutex mu;
-  static std::mt19937_64 gen(uint64_t(std::time(nullptr)));
-  std::lock_guard<std::mutex> lock(mu);
-  return uint8_t(std::uniform_int_distribution<int>(0, 255)(gen));
+  Randomize();
+  return uint8_t(GetRandomIntLessThan(256));
 }
 
 }  // namespace zerl::zk
