@@ -36,6 +36,7 @@ std::shared_ptr<PackageProvider> embedded_stdlib() {
     stdlib::register_unicode_natives();
     stdlib::register_reflect_natives();
     stdlib::register_log_natives();
+    stdlib::register_sync_natives();
   });
   static auto p = std::make_shared<Embedded>();
   return p;

@@ -14,5 +14,6 @@ void register_sort_natives();
 void register_unicode_natives();
 void register_reflect_natives();
 void register_log_natives();
+void register_sync_natives();
 
 }  // namespace zerl::stdlib

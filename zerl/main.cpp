@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -25,15 +26,17 @@ int main(int argc, char** argv) {
   zerl::Interpreter interp(opts);
   zerl::EvalResult r = interp.eval(ss.str(), argv[1]);
   std::fflush(stdout);
-  if (r.exited) return r.exit_code;
+  // Goroutines may still run: end the process without running destructors under them.
+  if (r.exited) std::_Exit(r.exit_code);
   if (r.panicked) {
     std::string text = r.panic_text + "\n" + r.stack;
-    if (write(2, text.data(), text.size()) < 0) return 2;
-    return 2;
+    if (write(2, text.data(), text.size()) < 0) std::_Exit(2);
+    std::_Exit(2);
   }
   if (!r.ok) {
     std::fputs(r.error.c_str(), stderr);
-    return 1;
+    std::fflush(stderr);
+    std::_Exit(1);
   }
-  return 0;
+  std::_Exit(0);
 }

@@ -171,7 +171,7 @@ int32_t FuncGen::iface_receiver(SelectorExpr* s) {
   return read(base, bt);
 }
 
-int32_t FuncGen::call(CallExpr* e, bool defer) {
+int32_t FuncGen::call(CallExpr* e, bool defer, bool go) {
   if (e->pos.line) line = e->pos.line;
   Expr* fun = unparen(e->fun);
   auto* s = fun->type->underlying()->as<T::Signature>();
@@ -238,7 +238,7 @@ int32_t FuncGen::call(CallExpr* e, bool defer) {
         break;
       default: c = fv; break;
     }
-    emit(Op::Defer, cb, c).x.i = Ls.args_end;
+    emit(go ? Op::Go : Op::Defer, cb, c).x.i = Ls.args_end;
     return cb;
   }
   switch (kind) {
@@ -289,7 +289,11 @@ int32_t FuncGen::builtin(CallExpr* e, T::BuiltinId id, int32_t dst) {
         emit(Op::MapLen, d, x);
         return d;
       }
-      if (xt->as<T::Chan>()) unsupported(e, "channels");
+      if (xt->as<T::Chan>()) {
+        int32_t d = dst >= 0 ? dst : alloc(8);
+        emit(id == T::BuiltinId::Len ? Op::ChanLen : Op::ChanCap, d, x);
+        return d;
+      }
       int32_t off = x + (id == T::BuiltinId::Len ? 8 : 16);
       if (dst < 0) return off;
       move(dst, off, 8);
@@ -370,7 +374,15 @@ int32_t FuncGen::builtin(CallExpr* e, T::BuiltinId id, int32_t dst) {
         emitp(Op::MakeMap, d, h, 0, P.rtype(t));
         return d;
       }
-      unsupported(e, "channels");
+      auto* ct = t->underlying()->as<T::Chan>();
+      int32_t n = a.size() > 1 ? index_value(a[1]) : const_int(0);
+      emitp(Op::MakeChan, d, n, 0, P.rtype(ct->elem));
+      return d;
+    }
+    case T::BuiltinId::Close: {
+      int32_t c = expr(a[0]);
+      emit(Op::Close, c);
+      return -1;
     }
     case T::BuiltinId::New: {
       T::Type* t = e->type->underlying()->as<T::Pointer>()->elem;

@@ -640,8 +640,16 @@ int32_t FuncGen::unary(UnaryExpr* e, int32_t dst) {
       int32_t a = addr(place(x));
       return fin(*this, a, e->type, dst);
     }
+    case Tok::Arrow: return recv(e->x, e->type, dst, -1);
     default: unsupported(e, std::string("operator ") + std::string(tok_string(e->op)));
   }
+}
+
+int32_t FuncGen::recv(Expr* chan, T::Type* elem, int32_t dst, int32_t ok_dst) {
+  int32_t c = expr(chan);
+  int32_t d = dst >= 0 ? dst : temp(elem);
+  emit(Op::Recv, d, c).d = ok_dst;
+  return d;
 }
 
 // ---- conversions ----

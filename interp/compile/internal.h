@@ -192,7 +192,7 @@ class FuncGen {
 
   // ---- calls ----
   // Lays out and performs a call; returns the offset of its results area.
-  int32_t call(CallExpr* e, bool defer = false);
+  int32_t call(CallExpr* e, bool defer = false, bool go = false);
   int32_t builtin(CallExpr* e, T::BuiltinId id, int32_t dst);
   int32_t call_value(CallExpr* e, int32_t dst);
   // Receiver value for method m of the selection, placed at dst (recv_size bytes).
@@ -217,6 +217,8 @@ class FuncGen {
   void branch(BranchStmt* s);
   void defer_stmt(DeferStmt* s);
   void defer_builtin(CallExpr* c);
+  void select_stmt(SelectStmt* s);
+  int32_t recv(Expr* chan, T::Type* elem, int32_t dst, int32_t ok_dst);
   void tuple_assign(const std::vector<Expr*>& lhs, Expr* rhs, bool define);
   void store_to(Expr* lhs, int32_t src, T::Type* src_type, bool define);
 

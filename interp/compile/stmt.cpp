@@ -113,9 +113,22 @@ void FuncGen::stmt(Stmt* s) {
       break;
     }
     case NodeKind::DeferStmt: defer_stmt(static_cast<DeferStmt*>(s)); break;
-    case NodeKind::GoStmt: unsupported(s, "the go statement");
-    case NodeKind::SendStmt: unsupported(s, "channel send");
-    case NodeKind::SelectStmt: unsupported(s, "select");
+    case NodeKind::GoStmt: {
+      CallExpr* c = static_cast<GoStmt*>(s)->call;
+      Expr* fun = unparen(c->fun);
+      if (fun->mode == ExprMode::Builtin || fun->mode == ExprMode::TypeExpr) unsupported(s, "go with a built-in");
+      call(c, true, true);
+      break;
+    }
+    case NodeKind::SendStmt: {
+      auto* ss = static_cast<SendStmt*>(s);
+      auto* ct = ss->chan->type->underlying()->as<T::Chan>();
+      int32_t c = expr(ss->chan);
+      int32_t v = expr_to(ss->value, ct->elem);
+      emit(Op::Send, c, v);
+      break;
+    }
+    case NodeKind::SelectStmt: select_stmt(static_cast<SelectStmt*>(s)); break;
     default: unsupported(s, "this statement");
   }
 }
@@ -173,6 +186,11 @@ void FuncGen::tuple_assign(const std::vector<Expr*>& lhs, Expr* rhs, bool def) {
     auto* tup = rhs->type->as<T::Tuple>();
     int32_t ok = alloc(1, 1);
     int32_t v = map_index(ix, tup->at(0), -1, ok);
+    vals = {{v, tup->at(0)}, {ok, tup->at(1)}};
+  } else if (auto* ue = rhs->as<UnaryExpr>(); ue && ue->op == Tok::Arrow) {
+    auto* tup = rhs->type->as<T::Tuple>();
+    int32_t ok = alloc(1, 1);
+    int32_t v = recv(ue->x, tup->at(0), -1, ok);
     vals = {{v, tup->at(0)}, {ok, tup->at(1)}};
   } else if (auto* ta = rhs->as<TypeAssertExpr>()) {
     auto* tup = rhs->type->as<T::Tuple>();
@@ -433,6 +451,23 @@ void FuncGen::range_stmt(RangeStmt* s) {
     emit(Op::Jmp);
     patch_to(j, cont);
     patch(jdone);
+  } else if (auto* ct = xu->as<T::Chan>()) {
+    int32_t ch = alloc_keep(8);
+    expr(s->x, ch);
+    int32_t v = alloc_keep(ct->elem->size(), ct->elem->align());
+    int32_t ok = alloc_keep(1, 1);
+    declare_iter(key);
+    cont = pc();
+    emit(Op::Recv, v, ch).d = ok;
+    int jdone = pc();
+    emit(Op::JmpIfNot, ok);
+    top = floor;
+    assign_iter(key, v, ct->elem);
+    block(s->body->list);
+    int j = pc();
+    emit(Op::Jmp);
+    patch_to(j, cont);
+    patch(jdone);
   } else if (vk_of(xt) == VK::Str) {
     int32_t str = alloc_keep(16);
     expr(s->x, str);
@@ -661,6 +696,94 @@ void FuncGen::type_switch(TypeSwitchStmt* s) {
     emit(Op::Jmp);
   }
   if (default_idx < 0) patch(jdefault);
+  for (int j : ends) patch(j);
+  Target t = targets.back();
+  targets.pop_back();
+  for (int j : t.breaks) patch(j);
+}
+
+void FuncGen::select_stmt(SelectStmt* s) {
+  Scope sc(*this);
+  std::vector<CommClause*> clauses;
+  for (Stmt* c : s->body->list) clauses.push_back(static_cast<CommClause*>(c));
+  int64_t n = 0;
+  bool has_default = false;
+  for (auto* c : clauses) {
+    if (c->comm)
+      n++;
+    else
+      has_default = true;
+  }
+  // the case table: {chan, data, ok, dir} per communication clause
+  int32_t table = alloc_keep(32 * std::max<int64_t>(n, 1));
+  int32_t chosen = alloc_keep(8);
+  struct Info {
+    int32_t val = -1, ok = -1;
+    T::Type* elem = nullptr;
+  };
+  std::vector<Info> info(clauses.size());
+  int64_t k = 0;
+  for (size_t i = 0; i < clauses.size(); i++) {
+    Stmt* comm = clauses[i]->comm;
+    if (!comm) continue;
+    set_line(comm);
+    int32_t row = table + int32_t(32 * k++);
+    if (auto* ss = comm->as<SendStmt>()) {
+      auto* ct = ss->chan->type->underlying()->as<T::Chan>();
+      expr(ss->chan, row);
+      int32_t v = alloc_keep(ct->elem->size(), ct->elem->align());
+      expr_to(ss->value, ct->elem, v);
+      emit(Op::FrameAddr, row + 8, v);
+      emit(Op::Const8, row + 16).x.i = 0;
+      emit(Op::Const8, row + 24).x.i = 1;
+      continue;
+    }
+    // a receive: `<-c`, `v := <-c`, `v, ok = <-c`
+    Expr* rx;
+    if (auto* es = comm->as<ExprStmt>())
+      rx = unparen(es->x);
+    else
+      rx = unparen(static_cast<AssignStmt*>(comm)->rhs[0]);
+    auto* ue = rx->as<UnaryExpr>();
+    auto* ct = ue->x->type->underlying()->as<T::Chan>();
+    expr(ue->x, row);
+    info[i].elem = ct->elem;
+    info[i].val = alloc_keep(ct->elem->size(), ct->elem->align());
+    info[i].ok = alloc_keep(1, 1);
+    emit(Op::FrameAddr, row + 8, info[i].val);
+    emit(Op::FrameAddr, row + 16, info[i].ok);
+    emit(Op::Const8, row + 24).x.i = 2;
+  }
+  emit(Op::Select, table, chosen, int32_t(n)).d = has_default ? 1 : 0;
+  std::vector<int> to_body(clauses.size(), -1);
+  k = 0;
+  int jdefault = -1;
+  for (size_t i = 0; i < clauses.size(); i++) {
+    if (!clauses[i]->comm) continue;
+    to_body[i] = pc();
+    emit(Op::JEqK64, chosen, 0, 0).x.i = k++;
+  }
+  jdefault = pc();
+  emit(Op::Jmp);
+  targets.push_back({s, {}, {}});
+  std::vector<int> ends;
+  for (size_t i = 0; i < clauses.size(); i++) {
+    CommClause* c = clauses[i];
+    if (c->comm)
+      patch(to_body[i]);
+    else
+      patch(jdefault);
+    Scope cs(*this);
+    if (auto* as = c->comm ? c->comm->as<AssignStmt>() : nullptr) {
+      bool def = as->tok == Tok::Define;
+      store_to(as->lhs[0], info[i].val, info[i].elem, def);
+      if (as->lhs.size() > 1) store_to(as->lhs[1], info[i].ok, types::basic(T::BasicKind::Bool), def);
+    }
+    block(c->body);
+    ends.push_back(pc());
+    emit(Op::Jmp);
+  }
+  if (!has_default) patch(jdefault);  // unreachable: select always runs a case
   for (int j : ends) patch(j);
   Target t = targets.back();
   targets.pop_back();

@@ -114,12 +114,12 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
   };
   auto need = [&](size_t lo, size_t hi) {
     if (nargs < lo) {
-      error(e->rparen.valid() ? e->rparen : e->pos, "not enough arguments for " + estr(e) + " (expected " + std::to_string(lo) + ", found " + std::to_string(nargs) + ")");
+      error(e->pos, "invalid operation: not enough arguments for " + estr(e) + " (expected " + std::to_string(lo) + ", found " + std::to_string(nargs) + ")");
       use_exprs(e->args);
       return false;
     }
     if (nargs > hi) {
-      error(argx(hi)->pos, "too many arguments for " + estr(e) + " (expected " + std::to_string(hi) + ", found " + std::to_string(nargs) + ")");
+      error(e->pos, "invalid operation: too many arguments for " + estr(e) + " (expected " + std::to_string(hi) + ", found " + std::to_string(nargs) + ")");
       use_exprs(e->args);
       return false;
     }
@@ -181,13 +181,13 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
         return;
       }
       if (is_nil_type(s.type)) {
-        error(argx(0)->pos, "first argument to append must be a typed slice; found untyped nil");
+        error(argx(0)->pos, "first argument to append must be a slice; have untyped nil");
         use_exprs({e->args.begin() + 1, e->args.end()});
         return;
       }
       auto* sl = s.type->under_as<Slice>();
       if (!sl) {
-        error(argx(0)->pos, "invalid argument: " + describe(s) + " is not a slice");
+        error(argx(0)->pos, "first argument to append must be a slice; have " + describe(s));
         use_exprs({e->args.begin() + 1, e->args.end()});
         return;
       }
@@ -275,7 +275,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       if (y.invalid()) return;
       auto* c = y.type->under_as<Chan>();
       if (!c) {
-        error(argx(0)->pos, "invalid operation: non-chan argument " + describe(y) + " for close");
+        error(argx(0)->pos, "invalid operation: cannot close non-channel " + describe(y));
         return;
       }
       if (c->dir == ChanDir::Recv) {
@@ -315,7 +315,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       auto* fb = under_basic(a.type);
       BasicKind rk;
       if (!fb || !fb->is_float()) {
-        error(argx(0)->pos, "invalid operation: " + estr(e) + " (arguments have type " + tstr(a.type) + ", expected floating-point)");
+        error(argx(0)->pos, "invalid argument: arguments have type " + tstr(a.type) + ", expected floating-point");
         return;
       }
       rk = fb->bkind == BasicKind::Float32 ? BasicKind::Complex64
@@ -392,7 +392,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       }
       auto* b = under_basic(y.type);
       if (!b || !b->is_complex()) {
-        error(argx(0)->pos, "invalid argument: " + describe(y) + " must be of complex type");  // "argument has type %s, expected complex type"
+        error(argx(0)->pos, "invalid argument: argument has type " + tstr(y.type) + ", expected complex type");
         return;
       }
       x.type = basic(b->bkind == BasicKind::Complex64 ? BasicKind::Float32 : BasicKind::Float64);

@@ -223,7 +223,7 @@ std::string float_str(const Constant& c) {
   }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   out += digits.substr(0, 1);
-  if (digits.size() > 1) out += "." + digits.substr(1);
+  if (digits.size() > 1) out.append(".").append(digits, 1, std::string::npos);
   long x = long(e) - 1;
   out += x < 0 ? "e-" : "e+";
   out += std::to_string(x < 0 ? -x : x);
@@ -347,7 +347,11 @@ std::string Constant::str() const {
     case Int: return i.get_str();
     case Float: return float_str(*this);
     case Complex:
-      return "(" + float_str(Constant::make_float(re)) + " + " + float_str(Constant::make_float(im)) + "i)";
+    {
+      std::string out = "(";
+      out.append(float_str(Constant::make_float(re))).append(" + ").append(float_str(Constant::make_float(im)));
+      return out.append("i)");
+    }
   }
   return "?";
 }

@@ -49,9 +49,9 @@ Type* deref(Type* t, bool* ptr) {
 // A key for duplicate constant detection in literals and switches.
 std::string const_key(const Constant& c) {
   switch (c.kind) {
-    case Constant::Int: return "i" + c.i.get_str();
-    case Constant::Float: return c.big ? "?" : "f" + c.re.get_str();
-    case Constant::Complex: return "c" + c.re.get_str() + "," + c.im.get_str();
+    case Constant::Int: return std::string("i").append(c.i.get_str());
+    case Constant::Float: return c.big ? std::string("?") : std::string("f").append(c.re.get_str());
+    case Constant::Complex: return std::string("c").append(c.re.get_str()).append(",").append(c.im.get_str());
     case Constant::String: return "s" + c.s;
     case Constant::Bool: return c.b ? "t" : "f";
     default: return "";

@@ -371,7 +371,7 @@ Struct* Impl::struct_type(StructType* st) {
     else if (auto* sel = te->as<SelectorExpr>()) name = sel->sel->name;
     else {
       error(f->ftype->pos, "embedded field type must be a type name");
-      name = "_";
+      name.assign(1, '_');
     }
     if (!is_invalid(t)) later.push_back([this, t, ptr, f] {
       Type* base = ptr ? t->as<Pointer>() ? t->as<Pointer>()->elem : t : t;

@@ -100,6 +100,14 @@
   X(MapLen)           /* a = len(map at b) */                                                \
   X(MapIterInit)      /* a = iterator over the map at b */                                   \
   X(MapIterNext)      /* advance iterator at a; key to b, value to c (-1: none); jump by d when done */ \
+  /* channels and goroutines */                                                             \
+  X(MakeChan)         /* a = make(chan T, b); elem type x.p */                                \
+  X(Send)             /* send the value at b on channel a */                                 \
+  X(Recv)             /* a = <-channel b; ok flag at d when d >= 0 */                         \
+  X(Close)            /* close(channel a) */                                                 \
+  X(ChanLen) X(ChanCap) /* a = len/cap(channel b) */                                         \
+  X(Select)           /* b = index of the case run among c cases at a (-1: default when d) */ \
+  X(Go)               /* start a goroutine calling the func value at b with x bytes of args at a */ \
   /* interfaces */                                                                           \
   X(MakeEface)        /* a = interface{}(b) of type x.p */                                   \
   X(MakeIface)        /* a = iface(b) with itab x.p */                                       \

@@ -17,13 +17,13 @@
 #include "interp/runtime/call.h"
 #include "interp/runtime/panic.h"
 #include "interp/runtime/print.h"
+#include "interp/vm/chan.h"
 #include "interp/vm/glue.h"
 
 namespace zerl::vm {
 
 namespace {
 
-constexpr size_t kStackBytes = size_t(1) << 30;  // Go's default maximum stack
 constexpr int kMaxFrames = 1 << 22;
 
 thread_local Thread* tl_current = nullptr;
@@ -135,13 +135,13 @@ void* func_value(Func* fn) {
   return fn->value;
 }
 
-Thread::Thread() {
-  void* s = mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+Thread::Thread(size_t stack_bytes) : stack_bytes_(stack_bytes) {
+  void* s = mmap(nullptr, stack_bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   void* f = mmap(nullptr, sizeof(Frame) * kMaxFrames, PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (s == MAP_FAILED || f == MAP_FAILED) glue::fatal("cannot reserve the goroutine stack");
   stack_lo_ = static_cast<uint8_t*>(s);
-  stack_hi_ = stack_lo_ + kStackBytes;
+  stack_hi_ = stack_lo_ + stack_bytes_;
   top_ = stack_lo_;
   frames_ = static_cast<Frame*>(f);
   max_frames_ = kMaxFrames;
@@ -159,7 +159,7 @@ Thread::~Thread() {
     std::lock_guard lk(g_threads_mu);
     std::erase(g_threads, this);
   }
-  munmap(stack_lo_, kStackBytes);
+  munmap(stack_lo_, stack_bytes_);
   munmap(frames_, sizeof(Frame) * kMaxFrames);
 }
 
@@ -249,6 +249,50 @@ Outcome Thread::run(Func* fn) {
   }
   tl_current = saved;
   return out;
+}
+
+void Thread::run_goroutine(void* closure, const void* args, int64_t size, int64_t id) {
+  tl_current = this;
+  Func* h = halt_func();
+  uint8_t* base_fp = stack_lo_;
+  auto* cl = static_cast<Closure*>(closure);
+  Func* fn = cl->fn;
+  std::memcpy(base_fp, args, size_t(size));
+  if (fn->kind == FuncKind::Bound) {
+    Func* target = static_cast<Func*>(cl->slots[0]);
+    std::memcpy(base_fp + target->recv_off, cl->slots + 1, target->recv_size);
+    fn = target;
+    cl = nullptr;
+  }
+  try {
+    if (fn->kind >= FuncKind::Native) {
+      top_ = base_fp + fn->frame_size;
+      if (fn->kind == FuncKind::Native)
+        fn->native(base_fp + fn->params_off, base_fp);
+      else
+        fn->native_method(*reinterpret_cast<void**>(base_fp + fn->recv_off), base_fp + fn->params_off, base_fp);
+      return;
+    }
+    frames_[nframes_++] = Frame{h, h->ip, base_fp, nullptr, nullptr, nullptr, false, true};
+    frames_[nframes_++] = Frame{fn, fn->ip + fn->entry, base_fp, cl, nullptr, nullptr, false, false};
+    exec(0);
+  } catch (ExitRequest& e) {
+    std::fflush(stdout);
+    std::_Exit(e.code);
+  } catch (Unwinding&) {
+    std::vector<rt::PanicRecord> chain;
+    for (Panic* q = panicking_; q; q = q->link) chain.insert(chain.begin(), rt::PanicRecord{q->value, q->recovered, false});
+    std::string text = rt::panic_report(chain.data(), chain.size()) + "\n" + first_stack_;
+    auto at = text.find("goroutine 1 [running]");
+    if (at != std::string::npos) text.replace(at, 11, "goroutine " + std::to_string(id));
+    std::fflush(stdout);
+    rt::write_stderr(text);
+    std::_Exit(2);
+  } catch (rt::GoPanic& p) {
+    std::fflush(stdout);
+    rt::write_stderr("panic: " + rt::panic_value_text(p.value) + "\n\ngoroutine " + std::to_string(id) + " [running]:\n");
+    std::_Exit(2);
+  }
 }
 
 void Thread::call(void* closure, Func* method, const void* recv_word, const void* params, void* results) {
@@ -1163,6 +1207,42 @@ enter:
     if (pc->c >= 0) std::memmove(fp + pc->c, v, vs);
     pc += 2;
     DISPATCH();
+  }
+
+  // ---- channels and goroutines ----
+  CASE(MakeChan) {
+    SAVE();
+    A(Chan*) = chan_make(static_cast<const rt::RType*>(pc->x.p), B(int64_t));
+    NEXT();
+  }
+  CASE(Send) {
+    SAVE();
+    chan_send(A(Chan*), fp + pc->b);
+    NEXT();
+  }
+  CASE(Recv) {
+    SAVE();
+    bool ok = chan_recv(B(Chan*), fp + pc->a);
+    if (pc->d >= 0) R(bool, pc->d) = ok;
+    NEXT();
+  }
+  CASE(Close) {
+    SAVE();
+    chan_close(A(Chan*));
+    NEXT();
+  }
+  CASE(ChanLen) A(int64_t) = chan_len(B(Chan*)); NEXT();
+  CASE(ChanCap) A(int64_t) = chan_cap(B(Chan*)); NEXT();
+  CASE(Select) {
+    SAVE();
+    B(int64_t) = chan_select(&A(SelectCase), pc->c, pc->d != 0);
+    NEXT();
+  }
+  CASE(Go) {
+    SAVE();
+    if (!B(void*)) glue::panic_nil();
+    go_start(B(void*), fp + pc->a, pc->x.i);
+    NEXT();
   }
 
   // ---- interfaces ----

@@ -57,7 +57,7 @@ void call_hook(void* fn, void* recv, const void* args, void* results);
 
 class Thread {
  public:
-  Thread();
+  explicit Thread(size_t stack_bytes = size_t(1) << 30);
   ~Thread();
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
@@ -68,6 +68,10 @@ class Thread {
   // params and results are structs in Go layout. A panic leaving the call propagates as a
   // C++ exception (rt::GoPanic for a new one); callers from natives let it pass.
   void call(void* closure, Func* method, const void* recv_word, const void* params, void* results);
+
+  // Runs a goroutine's function (a func value over its argument area) to its end; an
+  // unrecovered panic or os.Exit ends the process.
+  void run_goroutine(void* closure, const void* args, int64_t size, int64_t id);
 
   // The thread running on this OS thread.
   static Thread* current();
@@ -88,6 +92,7 @@ class Thread {
   void push_roots();
   static void gc_roots();
 
+  size_t stack_bytes_;
   uint8_t* stack_lo_ = nullptr;
   uint8_t* stack_hi_ = nullptr;
   uint8_t* top_ = nullptr;  // first free byte above the innermost native call's arguments

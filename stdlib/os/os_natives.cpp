@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "interp/runtime/gc.h"
+#include "interp/vm/chan.h"
 #include "interp/vm/native.h"
 #include "interp/vm/vm.h"
 #include "stdlib/natives.h"
@@ -93,6 +94,10 @@ void register_os_natives() {
 
 void register_runtime_natives() {
   vm::register_native("runtime", "GC", [](const void*, void*) { rt::gc_collect(); });
+  vm::register_native("runtime", "Gosched", [](const void*, void*) { vm::gosched(); });
+  vm::register_native("runtime", "NumGoroutine", [](const void*, void* r) {
+    *static_cast<int64_t*>(r) = vm::goroutine_count();
+  });
   vm::register_native("runtime", "NumCPU", [](const void*, void* r) {
     *static_cast<int64_t*>(r) = std::max<int64_t>(1, std::thread::hardware_concurrency());
   });

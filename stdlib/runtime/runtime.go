@@ -11,8 +11,8 @@ const GOARCH = "amd64"
 const Compiler = "gc"
 
 func GC()
-func Gosched()                         {}
-func NumGoroutine() int                { return 1 }
+func Gosched()
+func NumGoroutine() int
 func NumCPU() int
 func GOMAXPROCS(n int) int             { return NumCPU() }
 func Version() string                  { return "go1.19" }

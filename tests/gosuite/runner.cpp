@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   std::string zerl, root, list;
   bool regen = false, verbose = false;
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-  int timeout_s = 10;
+  int timeout_s = 60;  // generous: a few programs (divmod.go) compute for seconds
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     auto next = [&]() { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
