@@ -231,9 +231,9 @@ TEST(GoRoot, ErrorCheckPrograms) {
     if (!ok && verbose) {
       std::string missed, extra;
       for (int l : want)
-        if (!r.lines.count(l)) missed += " " + std::to_string(l);
+        if (!r.lines.count(l)) missed.append(" ").append(std::to_string(l));
       for (int l : r.lines)
-        if (!want.count(l)) extra += " " + std::to_string(l);
+        if (!want.count(l)) extra.append(" ").append(std::to_string(l));
       std::printf("FAIL %s missed:%s extra:%s\n", p.c_str(), missed.c_str(), extra.c_str());
       for (auto& e : r.errors) std::printf("    %s\n", e.c_str());
     }
