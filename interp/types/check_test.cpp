@@ -96,6 +96,9 @@ TEST(Check, RecordedTypes) {
       {"type P struct{ X, Y int }; x := []*P{{1, 2}}; _ = x", "{…}", "*main.P"},
       {"x := [...]string{2: \"c\"}; _ = x", "[...]string{…}", "[3]string"},
       {"f := func(a ...int) int { return len(a) }; _ = f", "func(a ...int) int {…}", "func(...int) int"},
+      {"var f func() (n int); _ = f", "f", "func() int"},
+      {"type R interface { m(); Read([]byte) (int, error); M(x int) (n int) }; var r *R; _ = r", "r", "*main.R"},
+      {"var i interface { error; m() }; _ = i", "i", "interface { Error() string; main.m() }"},
   };
   for (auto& c : cases) {
     Checked k(std::string("package main\nfunc f() {\n") + c.body + "\n}\nfunc main() {}\n");

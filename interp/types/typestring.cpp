@@ -34,7 +34,7 @@ struct Writer {
     size_t n = s->results->len();
     if (n == 0) return;
     out += ' ';
-    if (n == 1 && s->results->vars[0]->name.empty()) {
+    if (n == 1 && (!rel || s->results->vars[0]->name.empty())) {
       write(s->results->at(0));
       return;
     }
@@ -126,7 +126,25 @@ struct Writer {
           return;
         }
         seen.push_back(t);
-        out += rel ? "interface{" : "interface { ";
+        if (!rel) {
+          // the run-time form lists the whole method set, unexported names qualified
+          auto& all = it->all_methods();
+          if (all.empty()) {
+            out += "interface {}";
+          } else {
+            out += "interface { ";
+            for (size_t i = 0; i < all.size(); i++) {
+              if (i) out += "; ";
+              if (!all[i]->exported() && all[i]->pkg) out += all[i]->pkg->name + ".";
+              out += all[i]->name;
+              signature(all[i]->sig());
+            }
+            out += " }";
+          }
+          seen.pop_back();
+          return;
+        }
+        out += "interface{";
         bool first = true;
         for (auto* e : it->embeddeds) {
           if (!first) out += "; ";
@@ -139,7 +157,7 @@ struct Writer {
           out += m->name;
           signature(m->sig());
         }
-        out += rel ? "}" : " }";
+        out += "}";
         seen.pop_back();
         return;
       }
