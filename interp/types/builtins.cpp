@@ -35,7 +35,7 @@ const char* builtin_name(BuiltinId id) {
 // Whether e contains a function call or channel receive (len/cap of such an array is not
 // constant).
 bool has_call_or_recv(Expr* e) {
-  if (!e) return false;
+  if (!e || stack_nearly_full()) return false;
   switch (e->kind) {
     case NodeKind::CallExpr: {
       auto* c = static_cast<CallExpr*>(e);

@@ -1,4 +1,6 @@
 // The checker's entry points: files and script text, package-level object collection, imports.
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "interp/syntax/printer.h"
@@ -27,6 +29,32 @@ bool Checker::check(syntax::File* file) {
   return errors_.size() == before;
 }
 
+namespace {
+thread_local const char* stack_limit = nullptr;
+}  // namespace
+
+void set_stack_limit() {
+  thread_local const char* low = [] {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return static_cast<const char*>(nullptr);
+    void* addr = nullptr;
+    size_t size = 0;
+    int rc = pthread_attr_getstack(&attr, &addr, &size);
+    pthread_attr_destroy(&attr);
+    return rc == 0 ? static_cast<const char*>(addr) : nullptr;
+  }();
+  char here;
+  if (low && low < &here) {
+    size_t avail = static_cast<size_t>(&here - low);
+    stack_limit = low + std::min<size_t>(512 * 1024, avail / 4);
+  }
+}
+
+bool stack_nearly_full() {
+  char probe;
+  return stack_limit && &probe < stack_limit;
+}
+
 Expr* unparen(Expr* e) {
   while (e && e->kind == NodeKind::ParenExpr) e = static_cast<ParenExpr*>(e)->x;
   return e;
@@ -42,6 +70,8 @@ void Impl::error(Pos pos, std::string msg) {
 std::string Impl::estr(Expr* e) { return e ? syntax::expr_string(e) : "?"; }
 
 bool Impl::check_file(File* f) {
+  set_stack_limit();
+  too_deep = false;
   file = f;
   reported.clear();
   script = f->is_script();

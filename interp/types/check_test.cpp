@@ -282,3 +282,18 @@ TEST(Check, ScriptText) {
   EXPECT_EQ(run("w := x * 2"), "invalid operation: x * 2 (mismatched types string and untyped int)");
   EXPECT_EQ(run("func f() { v := 1 }"), "v declared but not used");
 }
+
+// Expressions nested beyond what the stack holds are an error, not a crash; ordinary long
+// chains check normally.
+TEST(Check, DeepNesting) {
+  auto chain = [](int n) {
+    std::string s = "package main\nfunc main() {\n\tx := 1";
+    for (int i = 1; i < n; i++) s += "+1";
+    return s + "\n\t_ = x\n}\n";
+  };
+  Checked ok(chain(1000));
+  EXPECT_TRUE(ok.ok) << ok.errors();
+  Checked deep(chain(300000));
+  ASSERT_FALSE(deep.ok);
+  EXPECT_EQ(deep.c->errors()[0].msg, "expression or statement nested too deeply");
+}

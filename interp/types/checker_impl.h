@@ -16,6 +16,11 @@ namespace zerl::types {
 
 using namespace zerl::syntax;
 
+// Whether the calling thread's stack is nearly used up (deeply nested source): recursive
+// checking stops with an error instead of overflowing.
+bool stack_nearly_full();
+void set_stack_limit();
+
 // The result of checking an expression.
 struct Operand {
   ExprMode mode = ExprMode::Invalid;
@@ -87,6 +92,13 @@ struct CheckerImpl {
   std::vector<Ident*> defining_idents;  // package-level var names, typed after their declarations
   std::vector<Stmt*> breakables, continuables;  // enclosing statements of unlabeled break/continue
   std::unordered_set<std::string> reported;  // suppress duplicates at one position
+  bool too_deep = false;                     // nesting exhausted the stack (reported once)
+  bool nested_too_deep(Pos pos) {
+    if (!stack_nearly_full()) return false;
+    if (!too_deep) error(pos, "expression or statement nested too deeply");
+    too_deep = true;
+    return true;
+  }
 
   explicit CheckerImpl(Checker* c, Importer* imp) : self(c), importer(imp) {}
 

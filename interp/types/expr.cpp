@@ -61,6 +61,11 @@ void Impl::record(Operand& x) {
 
 void Impl::raw_expr(Operand& x, Expr* e, Type* hint, bool) {
   x = Operand();
+  if (nested_too_deep(e->pos)) {
+    x.expr = e;
+    x.type = invalid_type();
+    return;
+  }
   expr_internal(x, e, hint);
   x.expr = e;
   if (x.mode == ExprMode::Invalid) x.type = invalid_type();
@@ -499,7 +504,7 @@ bool is_shift(Tok op) { return op == Tok::Shl || op == Tok::Shr; }
 }  // namespace
 
 void Impl::update_expr_type(Expr* e, Type* t, bool final) {
-  if (!e || !e->type || !is_untyped(e->type)) return;
+  if (!e || !e->type || !is_untyped(e->type) || nested_too_deep(e->pos)) return;
   switch (e->kind) {
     case NodeKind::ParenExpr:
       update_expr_type(static_cast<ParenExpr*>(e)->x, t, final);

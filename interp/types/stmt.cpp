@@ -80,6 +80,7 @@ bool is_stmt_call(Expr* e, ExprMode mode) {
 }  // namespace
 
 void Impl::stmt(Stmt* s, int ctxt) {
+  if (nested_too_deep(s->pos)) return;
   int inner = ctxt & ~(kFallthroughOk | kFinalSwitchCase | kInScriptTop);
   switch (s->kind) {
     case NodeKind::BadStmt:

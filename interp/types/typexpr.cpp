@@ -116,6 +116,7 @@ Type* Impl::defined_type(Expr* e, Named* def) {
 }
 
 Type* Impl::typ_internal(Expr* e, Named* def) {
+  if (nested_too_deep(e->pos)) return invalid_type();
   switch (e->kind) {
     case NodeKind::BadExpr:
       return invalid_type();
