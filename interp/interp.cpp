@@ -30,6 +30,10 @@ struct Interpreter::Impl : types::Importer {
   types::Package* import(std::string_view path, std::string* err) override {
     auto it = loaded.find(path);
     if (it != loaded.end()) return it->second->pkg;
+    for (auto& pr : providers) {
+      std::string canonical;
+      if (pr->alias_of(path, &canonical) && canonical != path) return import(canonical, err);
+    }
     for (auto& p : importing)
       if (p == path) {
         *err = "import cycle not allowed";

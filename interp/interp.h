@@ -27,6 +27,12 @@ class PackageProvider {
     (void)path, (void)pkg, (void)err;
     return true;
   }
+  // When `path` is a second name of another package of this provider, that package's path: both
+  // imports then give one package (same types, same variables).
+  virtual bool alias_of(std::string_view path, std::string* canonical) {
+    (void)path, (void)canonical;
+    return false;
+  }
 };
 
 // The standard library packages embedded in the binary.

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,6 +75,7 @@ class Program {
   std::unordered_map<T::Var*, void*> globals;
   std::map<std::pair<T::Type*, T::Func*>, vm::Func*> mexpr_map;
   std::map<std::pair<const rt::RType*, const rt::RMethod*>, vm::Func*> entry_map;
+  std::recursive_mutex entry_mu;
   std::deque<std::string> literal_bytes;
   std::unordered_map<std::string, const void*> literals;
   std::vector<std::string> errors;
@@ -216,7 +218,7 @@ class FuncGen {
   void return_stmt(ReturnStmt* s);
   void branch(BranchStmt* s);
   void defer_stmt(DeferStmt* s);
-  void defer_builtin(CallExpr* c);
+  void defer_builtin(CallExpr* c, bool go = false);
   void select_stmt(SelectStmt* s);
   int32_t recv(Expr* chan, T::Type* elem, int32_t dst, int32_t ok_dst);
   void tuple_assign(const std::vector<Expr*>& lhs, Expr* rhs, bool define);

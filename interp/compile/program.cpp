@@ -2,6 +2,7 @@
 #include <gc/gc.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "interp/compile/internal.h"
 #include "interp/runtime/call.h"
@@ -211,6 +212,8 @@ void Program::compile_pending() {
 // ---- method entries (for itabs) and wrappers ----
 
 void* Program::method_entry(const rt::RType* t, const rt::RMethod* m) {
+  // goroutines may build itabs (and so wrappers) at run time
+  std::lock_guard lk(entry_mu);
   auto key = std::make_pair(t, m);
   auto it = entry_map.find(key);
   if (it != entry_map.end()) return it->second;

@@ -116,8 +116,10 @@ void FuncGen::stmt(Stmt* s) {
     case NodeKind::GoStmt: {
       CallExpr* c = static_cast<GoStmt*>(s)->call;
       Expr* fun = unparen(c->fun);
-      if (fun->mode == ExprMode::Builtin || fun->mode == ExprMode::TypeExpr) unsupported(s, "go with a built-in");
-      call(c, true, true);
+      if (fun->mode == ExprMode::Builtin || fun->mode == ExprMode::TypeExpr)
+        defer_builtin(c, true);
+      else
+        call(c, true, true);
       break;
     }
     case NodeKind::SendStmt: {
@@ -877,13 +879,13 @@ void FuncGen::defer_stmt(DeferStmt* s) {
 namespace zerl::compile {
 
 // `defer panic(v)` / `defer print(...)`: a small function over the evaluated arguments.
-void FuncGen::defer_builtin(CallExpr* c) {
+void FuncGen::defer_builtin(CallExpr* c, bool go) {
   Expr* fun = unparen(c->fun);
   auto* id = fun->as<Ident>();
   auto* b = id && id->obj ? id->obj->as<T::Builtin>() : nullptr;
   if (!b || (b->id != T::BuiltinId::Panic && b->id != T::BuiltinId::Print && b->id != T::BuiltinId::Println &&
              b->id != T::BuiltinId::Recover))
-    unsupported(c, "defer of this built-in");
+    unsupported(c, go ? "go with this built-in" : "defer of this built-in");
   vm::Func* thunk = P.new_func(F->name + ".deferwrap" + std::to_string(++closure_count(F)), F->file);
   thunk->line = c->pos.line;
   std::vector<T::Type*> ts;
@@ -921,7 +923,7 @@ void FuncGen::defer_builtin(CallExpr* c) {
   for (size_t i = 0; i < ts.size(); i++) expr_to(c->args[i], ts[i], area + offs[i]);
   int32_t cl = alloc(8);
   emit(Op::Const8, cl).x.p = vm::func_value(thunk);
-  emit(Op::Defer, area, cl).x.i = size;
+  emit(go ? Op::Go : Op::Defer, area, cl).x.i = size;
 }
 
 }  // namespace zerl::compile

@@ -120,7 +120,8 @@ Table& Table::source(std::string go_decls) {
 
 std::vector<std::string> Table::names() const {
   std::vector<std::string> out;
-  for (auto& [n, i] : by_name_) out.push_back(n);
+  for (auto& [n, i] : by_name_)
+    if (n.rfind("zerlhost_", 0) != 0) out.push_back(n);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -371,6 +372,17 @@ class RegistryProvider : public PackageProvider {
   bool bind(std::string_view path, T::Package* pkg, std::string* err) override {
     auto it = tables_.find(path);
     return it != tables_.end() && it->second->bind(pkg, err);
+  }
+  // One table under several keys is one package, imported under its longest key.
+  bool alias_of(std::string_view path, std::string* canonical) override {
+    auto it = tables_.find(path);
+    if (it == tables_.end() || !it->second) return false;
+    const std::string* best = &it->first;
+    for (auto& [k, t] : tables_)
+      if (t == it->second && (k.size() > best->size() || (k.size() == best->size() && k < *best))) best = &k;
+    if (*best == it->first) return false;
+    *canonical = *best;
+    return true;
   }
 
  private:

@@ -320,7 +320,8 @@ class Table : public go::TypeNames {
   Table& source(std::string go_decls);
 
   const std::string& package_name() const { return package_; }
-  // The table's keys: every symbol and adapter record, no hidden helper.
+  // The table's keys: every symbol and adapter record, no hidden helper (a function whose name
+  // begins with "zerlhost_" is one: the table's own Go source calls it).
   std::vector<std::string> names() const;
   bool has(std::string_view name) const;
   // Mistakes found while registering ("" when none); a table with any fails to import.
@@ -396,7 +397,8 @@ class Table : public go::TypeNames {
   mutable std::mutex errors_mu_;
 };
 
-// The script package registry: import path -> table. One table may stand under several keys.
+// The script package registry: import path -> table. One table may stand under several keys:
+// they are one package to scripts (imported under the longest key).
 using Registry = std::map<std::string, std::shared_ptr<Table>, std::less<>>;
 
 // A package provider over the registry's tables as they are now: entries replaced later reach
