@@ -2,6 +2,8 @@
 // reads, Go's error messages, and incremental script text.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 
 #include "interp/syntax/parser.h"
@@ -283,17 +285,38 @@ TEST(Check, ScriptText) {
   EXPECT_EQ(run("func f() { v := 1 }"), "v declared but not used");
 }
 
-// Expressions nested beyond what the stack holds are an error, not a crash; ordinary long
-// chains check normally.
+// Long operator chains check without deep recursion; nesting beyond what the thread's stack
+// holds is an error, not a crash.
 TEST(Check, DeepNesting) {
-  auto chain = [](int n) {
-    std::string s = "package main\nfunc main() {\n\tx := 1";
-    for (int i = 1; i < n; i++) s += "+1";
-    return s + "\n\t_ = x\n}\n";
-  };
-  Checked ok(chain(1000));
+  std::string chain = "package main\nfunc main() {\n\tx := 1";
+  for (int i = 1; i < 300000; i++) chain += "+1";
+  chain += "\n\t_ = x\n}\n";
+  Checked ok(chain);
   EXPECT_TRUE(ok.ok) << ok.errors();
-  Checked deep(chain(300000));
-  ASSERT_FALSE(deep.ok);
-  EXPECT_EQ(deep.c->errors()[0].msg, "expression or statement nested too deeply");
+
+  // a parenthesized expression as deep as the parser allows, parsed here and checked on a
+  // thread with a small stack
+  std::string parens = "package main\nfunc main() {\n\tx := " + std::string(9000, '(') + "1" + std::string(9000, ')') +
+                       "\n\t_ = x\n}\n";
+  struct Job {
+    File* file;
+    std::string first_error;
+  };
+  auto pr = parse("x.go", parens, ParseMode::File);
+  ASSERT_TRUE(pr.ok());
+  Job job{pr.file, ""};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 512 << 10);
+  pthread_t th;
+  ASSERT_EQ(pthread_create(&th, &attr, [](void* p) -> void* {
+              auto* j = static_cast<Job*>(p);
+              StubImporter imp(kStubs);
+              Checker c(&imp);
+              if (!c.check(j->file)) j->first_error = c.errors()[0].msg;
+              return nullptr;
+            }, &job), 0);
+  pthread_join(th, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(job.first_error, "expression or statement nested too deeply");
 }

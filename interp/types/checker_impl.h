@@ -163,12 +163,14 @@ struct CheckerImpl {
   void record(Operand& x);
   void unary(Operand& x, UnaryExpr* e);
   void binary(Operand& x, Expr* e, Expr* lhs, Expr* rhs, Tok op, Pos oppos);
+  void binary_rest(Operand& x, Expr* e, Expr* rhs, Tok op, Pos oppos);  // x: the checked lhs
   void shift(Operand& x, Operand& y, Expr* e, Tok op);
   void comparison(Operand& x, Operand& y, Tok op, Expr* e);
   void match_types(Operand& x, Operand& y);
   void convert_untyped(Operand& x, Type* target);
   bool implicit_type(Operand& x, Type* target, Type** out, const Constant** val, int* code);
   void update_expr_type(Expr* e, Type* t, bool final);
+  void set_expr_type(Expr* e, Type* t, bool final);
   bool representable(Operand& x, Basic* t, const Constant** out, int* code);
   void check_representable(Operand& x, Basic* t);
   void overflow(Operand& x, Pos pos);

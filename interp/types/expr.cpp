@@ -251,8 +251,23 @@ void Impl::expr_internal(Operand& x, Expr* e, Type* hint) {
       unary(x, static_cast<UnaryExpr*>(e));
       return;
     case NodeKind::BinaryExpr: {
-      auto* b = static_cast<BinaryExpr*>(e);
-      binary(x, e, b->x, b->y, b->op, b->pos);
+      // a left-deep chain (a + b + c + ...) is checked bottom-up, without recursing on the left
+      std::vector<BinaryExpr*> spine;
+      Expr* cur = e;
+      while (auto* b = cur->as<BinaryExpr>()) {
+        spine.push_back(b);
+        cur = b->x;
+      }
+      expr(x, cur);
+      for (size_t i = spine.size(); i-- > 0;) {
+        BinaryExpr* b = spine[i];
+        binary_rest(x, b, b->y, b->op, b->pos);
+        if (i > 0) {
+          x.expr = b;
+          if (x.mode == ExprMode::Invalid || !x.type) x.type = invalid_type();
+          record(x);
+        }
+      }
       return;
     }
     case NodeKind::KeyValueExpr:
@@ -503,33 +518,40 @@ bool is_comparison(Tok op) {
 bool is_shift(Tok op) { return op == Tok::Shl || op == Tok::Shr; }
 }  // namespace
 
-void Impl::update_expr_type(Expr* e, Type* t, bool final) {
-  if (!e || !e->type || !is_untyped(e->type) || nested_too_deep(e->pos)) return;
-  switch (e->kind) {
-    case NodeKind::ParenExpr:
-      update_expr_type(static_cast<ParenExpr*>(e)->x, t, final);
-      break;
-    case NodeKind::SelectorExpr:
-      if (!static_cast<SelectorExpr*>(e)->selection) update_expr_type(static_cast<SelectorExpr*>(e)->sel, t, final);
-      break;
-    case NodeKind::UnaryExpr:
-      if (!e->cval) update_expr_type(static_cast<UnaryExpr*>(e)->x, t, final);
-      break;
-    case NodeKind::BinaryExpr: {
-      auto* b = static_cast<BinaryExpr*>(e);
-      if (e->cval) break;
-      if (is_comparison(b->op)) break;
-      if (is_shift(b->op)) {
-        update_expr_type(b->x, t, final);
-      } else {
-        update_expr_type(b->x, t, final);
-        update_expr_type(b->y, t, final);
+void Impl::update_expr_type(Expr* e0, Type* t, bool final) {
+  if (!e0 || !e0->type || !is_untyped(e0->type) || nested_too_deep(e0->pos)) return;
+  // the operands take the type too; left operands iteratively (long chains), right ones
+  // recursively
+  std::vector<Expr*> spine;
+  for (Expr* e = e0; e && e->type && is_untyped(e->type);) {
+    spine.push_back(e);
+    Expr* next = nullptr;
+    switch (e->kind) {
+      case NodeKind::ParenExpr:
+        next = static_cast<ParenExpr*>(e)->x;
+        break;
+      case NodeKind::SelectorExpr:
+        if (!static_cast<SelectorExpr*>(e)->selection) next = static_cast<SelectorExpr*>(e)->sel;
+        break;
+      case NodeKind::UnaryExpr:
+        if (!e->cval) next = static_cast<UnaryExpr*>(e)->x;
+        break;
+      case NodeKind::BinaryExpr: {
+        auto* b = static_cast<BinaryExpr*>(e);
+        if (e->cval || is_comparison(b->op)) break;
+        if (!is_shift(b->op)) update_expr_type(b->y, t, final);
+        next = b->x;
+        break;
       }
-      break;
+      default:
+        break;
     }
-    default:
-      break;
+    e = next;
   }
+  for (size_t i = spine.size(); i-- > 0;) set_expr_type(spine[i], t, final);
+}
+
+void Impl::set_expr_type(Expr* e, Type* t, bool final) {
   if (!final && is_untyped(t)) {
     e->type = t;
     return;
@@ -803,8 +825,13 @@ void Impl::comparison(Operand& x, Operand& y, Tok op, Expr* e) {
 }
 
 void Impl::binary(Operand& x, Expr* e, Expr* lhs, Expr* rhs, Tok op, Pos oppos) {
-  Operand y;
   expr(x, lhs);
+  binary_rest(x, e, rhs, op, oppos);
+}
+
+void Impl::binary_rest(Operand& x, Expr* e, Expr* rhs, Tok op, Pos oppos) {
+  Expr* lhs = x.expr;
+  Operand y;
   expr(y, rhs);
   if (x.invalid()) return;
   if (y.invalid()) {
