@@ -272,6 +272,7 @@ int32_t FuncGen::builtin(CallExpr* e, T::BuiltinId id, int32_t dst) {
     case T::BuiltinId::Len:
     case T::BuiltinId::Cap: {
       T::Type* xt = a[0]->type->underlying();
+      if (xt->as<T::Pointer>() || xt->as<T::Array>()) expr(a[0]);  // calls and receives still happen
       if (auto* pt = xt->as<T::Pointer>()) {
         int64_t n = pt->elem->underlying()->as<T::Array>()->len;
         int32_t d = dst >= 0 ? dst : alloc(8);

@@ -162,6 +162,7 @@ class FuncGen {
   int32_t read(const Place& p, T::Type* t, int32_t dst = -1);
   void write(const Place& p, int32_t src, T::Type* t);
   int32_t addr(const Place& p);
+  Place stable(Place p);
   Place field_place(Place base, T::Type* base_type, const std::vector<int>& path, size_t n, T::Type** out_type);
   Place deref(int32_t ptr_slot) {
     Place p;

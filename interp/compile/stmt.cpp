@@ -29,6 +29,25 @@ T::Type* lhs_type(Expr* e) {
 }
 }  // namespace
 
+// A place whose pointer, map and key operands are copied to temporaries, so that earlier
+// stores of the same assignment cannot change where it refers to.
+Place FuncGen::stable(Place p) {
+  if (p.kind == Place::Mem) {
+    int32_t t = alloc(8);
+    move(t, p.off, 8);
+    p.off = t;
+  } else if (p.kind == Place::MapElem) {
+    int32_t m = alloc(8);
+    move(m, p.off, 8);
+    p.off = m;
+    auto* mt = p.map->underlying()->as<T::Map>();
+    int32_t k = temp(mt->key);
+    move(k, p.key, mt->key->size());
+    p.key = k;
+  }
+  return p;
+}
+
 FuncGen::Target* FuncGen::target_of(Stmt* s) {
   for (auto it = targets.rbegin(); it != targets.rend(); ++it)
     if (it->stmt == s) return &*it;
@@ -175,7 +194,7 @@ void FuncGen::tuple_assign(const std::vector<Expr*>& lhs, Expr* rhs, bool def) {
       is_new = def && v && !v->is_global && !vars.count(v);
     }
     fresh.push_back(is_new);
-    places.push_back(is_new ? Place{} : place(l));
+    places.push_back(is_new ? Place{} : stable(place(l)));
   }
   std::vector<std::pair<int32_t, T::Type*>> vals;
   if (auto* c = rhs->as<CallExpr>()) {
@@ -243,7 +262,7 @@ void FuncGen::assign(AssignStmt* s) {
       b.kind = Place::Blank;
       places.push_back(b);
     } else {
-      places.push_back(place(l));
+      places.push_back(stable(place(l)));
     }
   }
   std::vector<int32_t> vals;
@@ -420,11 +439,16 @@ void FuncGen::range_stmt(RangeStmt* s) {
     auto* v = unparen(e)->as<Ident>()->obj->as<T::Var>();
     if (!v->is_global && !vars.count(v)) declare_zero(v);
   };
+  // Key and value places are both computed before either is assigned (`for i, x[i] = range`).
+  Place kplace, vplace;
+  auto places_iter = [&] {
+    if (key) kplace = stable(place(key));
+    if (val) vplace = stable(place(val));
+  };
   auto assign_iter = [&](Expr* e, int32_t src, T::Type* t) {
     if (!e) return;
-    Place p = place(e);
     int32_t v = convert_assign(src, t, lhs_type(e));
-    write(p, v, lhs_type(e));
+    write(e == key ? kplace : vplace, v, lhs_type(e));
   };
   targets.push_back({s, {}, {}});
   int body_start, cont, jcheck;
@@ -446,6 +470,7 @@ void FuncGen::range_stmt(RangeStmt* s) {
     ext.x.i = mt->key->size();
     ext.a = int32_t(mt->elem->size());
     top = floor;
+    places_iter();
     assign_iter(key, kt, mt->key);
     assign_iter(val, vt, mt->elem);
     block(s->body->list);
@@ -464,6 +489,7 @@ void FuncGen::range_stmt(RangeStmt* s) {
     int jdone = pc();
     emit(Op::JmpIfNot, ok);
     top = floor;
+    places_iter();
     assign_iter(key, v, ct->elem);
     block(s->body->list);
     int j = pc();
@@ -483,6 +509,7 @@ void FuncGen::range_stmt(RangeStmt* s) {
     body_start = pc();
     emit(Op::StrNext, rn, str, i);
     top = floor;
+    places_iter();
     assign_iter(key, i, types::basic(T::BasicKind::Int));
     assign_iter(val, rn, types::basic(T::BasicKind::Int32));
     block(s->body->list);
@@ -530,7 +557,7 @@ void FuncGen::range_stmt(RangeStmt* s) {
     emit(Op::Jmp);
     body_start = pc();
     top = floor;
-    assign_iter(key, i, types::basic(T::BasicKind::Int));
+    places_iter();
     if (val) {
       int32_t v;
       if (is_slice && elem->size() == 8) {
@@ -547,7 +574,10 @@ void FuncGen::range_stmt(RangeStmt* s) {
         in.x.i = INT64_MAX;
         v = read(deref(a), elem);
       }
+      assign_iter(key, i, types::basic(T::BasicKind::Int));
       assign_iter(val, v, elem);
+    } else {
+      assign_iter(key, i, types::basic(T::BasicKind::Int));
     }
     block(s->body->list);
     cont = pc();

@@ -50,8 +50,9 @@ Scope* universe_scope();
 //  - A comma-ok use (v, ok := m[k], x.(T), <-c) keeps its mode (MapIndex, CommaOk) and gets a
 //    2-tuple type (T, bool).
 //  - A CompositeLit whose type is a pointer *T is an elided &T{...} inside an outer literal.
-//  - Ident::obj is set for declared and used names; the lhs of `v := x.(type)` has none: each
-//    clause's variable is CaseClause::implicit.
+//  - Ident::obj is set for declared and used names (a declared variable's Ident also carries
+//    its type); the lhs of `v := x.(type)` has none: each clause's variable is
+//    CaseClause::implicit.
 //  - SelectorExpr::selection is null for a qualified pkg.Name; for a method value its type is
 //    the method's signature without receiver; for a method expression T.m it is the function
 //    with the receiver as first parameter.
@@ -62,7 +63,8 @@ Scope* universe_scope();
 //
 // Checks one whole file (package main) or one script text. A Checker keeps its package and its
 // top scope between calls: for script text each call checks incrementally in that scope and a
-// later call sees what earlier ones declared (and may declare a name again).
+// later call sees what earlier ones declared (and may declare a name again). A whole file
+// wants a Checker of its own. init_order() and funcs() grow with each call.
 class Checker {
  public:
   explicit Checker(Importer* importer);

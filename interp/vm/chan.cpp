@@ -167,7 +167,7 @@ void remove_waiter(std::deque<Waiter*, gc_allocator<Waiter*>>& q, Waiter* w) {
 }  // namespace
 
 Chan* chan_make(const rt::RType* elem, int64_t cap) {
-  if (cap < 0) rt::panic_plain("makechan: size out of range");
+  if (cap < 0 || (elem->size && cap > (int64_t(1) << 40) / elem->size)) rt::panic_plain("makechan: size out of range");
   auto* c = static_cast<Chan*>(GC_MALLOC(sizeof(Chan)));
   new (c) Chan{};
   c->elem = elem;
