@@ -25,6 +25,7 @@ struct Interpreter::Impl : types::Importer {
   std::map<std::string, std::unique_ptr<Loaded>, std::less<>> loaded;
   std::vector<std::string> importing;
   std::unique_ptr<types::Checker> script;  // the top scope of script text
+  types::Scope prelude{types::universe_scope()};  // dot imports of script text, seen by whole files
   std::vector<syntax::ParseResult> kept;   // ASTs referenced by compiled code and types
 
   types::Package* import(std::string_view path, std::string* err) override {
@@ -142,6 +143,7 @@ EvalResult Interpreter::eval(std::string_view text, std::string_view filename) {
     whole = std::make_unique<types::Checker>(impl_.get());
     ck = whole.get();
   }
+  ck->set_prelude(&impl_->prelude);
   ck->clear_errors();
   if (!ck->check(pr.file)) {
     r.ok = false;

@@ -19,6 +19,7 @@ Checker::Checker(Importer* importer, std::string pkg_path) : Checker(importer) {
 }
 Checker::~Checker() = default;
 Context& Checker::context() { return impl_->ctx; }
+void Checker::set_prelude(Scope* prelude) { impl_->prelude = prelude; }
 const std::vector<syntax::Node*>& Checker::script_stmts() const { return impl_->script_stmts; }
 
 bool Checker::check(syntax::File* file) {
@@ -80,7 +81,7 @@ bool Impl::check_file(File* f) {
     pkg->path = pkg_path;
     pkg->name = f->package_name ? f->package_name->name : "main";
     if (pkg->name == "_") error(f->package_name->pos, "invalid package name _");
-    pkg->scope = top = ctx.make_scope(universe_scope());
+    pkg->scope = top = ctx.make_scope(prelude ? prelude : universe_scope());
     self->pkg_ = pkg;
   }
   if (script) file_scope = top;
@@ -220,7 +221,7 @@ void Impl::import_spec(ImportSpec* s) {
     for (auto& [n, o] : imp->scope->names())
       if (o->exported() || imp->is_host) {  // every name of a host table is reachable
         dot_imports[o] = pn;
-        if (script) file_scope->replace(o);
+        if (script) (prelude ? prelude : file_scope)->replace(o);
         else if (file_scope->insert(o)) error(s->pos, n + " redeclared during import " + quote_string(path));
       }
     imports_seen.push_back(pn);

@@ -77,6 +77,11 @@ class Checker {
   // errors()). On success every node's slots are filled.
   bool check(syntax::File* file);
 
+  // A scope between the universe and the package scope, shared by the checkers of one
+  // interpreter; set before the first check(). Top-level dot imports of script text go into it,
+  // so whole files see those names too and any declaration of the same name shadows them.
+  void set_prelude(Scope* prelude);
+
   const std::vector<TypeError>& errors() const { return errors_; }
   void clear_errors() { errors_.clear(); }
 

@@ -63,6 +63,7 @@ struct CheckerImpl {
   Importer* importer;
   Package* pkg = nullptr;
   std::string pkg_path = "main";
+  Scope* prelude = nullptr;     // between the universe and the package scope (Checker::set_prelude)
   Scope* top = nullptr;         // package scope
   Scope* file_scope = nullptr;  // imports of the current file
   File* file = nullptr;

@@ -25,12 +25,12 @@ namespace zerl::vm {
 namespace {
 
 std::mutex g_mu;               // guards every channel and the goroutine counts
-std::condition_variable g_cv;  // signalled whenever a blocked operation may proceed
 int64_t g_live = 1;            // goroutines alive (main included)
 int64_t g_blocked = 0;         // goroutines blocked in channel operations
 
 // A blocked operation; a select shares one token among its cases.
 struct Token {
+  std::condition_variable cv;  // the blocked goroutine waits here
   bool fired = false;
   int64_t which = -1;    // the case that completed
   bool closed = false;   // woken by close (a send then panics)
@@ -79,7 +79,7 @@ void zero_elem(Chan* c, void* dst) {
 void wait_for(std::unique_lock<std::mutex>& lk, Token& tok) {
   g_blocked++;
   if (g_blocked >= g_live) deadlock();
-  g_cv.wait(lk, [&] { return tok.fired; });
+  tok.cv.wait(lk, [&] { return tok.fired; });
 }
 
 // The first waiter of q whose token has not fired, removed from q.
@@ -92,17 +92,12 @@ Waiter* take(std::deque<Waiter*, gc_allocator<Waiter*>>& q) {
   return nullptr;
 }
 
-bool has_live(std::deque<Waiter*, gc_allocator<Waiter*>>& q) {
-  for (Waiter* w : q)
-    if (!w->tok->fired) return true;
-  return false;
-}
-
 void fire(Waiter* w, bool closed = false) {
   g_blocked--;
   w->tok->fired = true;
   w->tok->which = w->index;
   w->tok->closed = closed;
+  w->tok->cv.notify_one();
 }
 
 // Tries a send without blocking (g_mu held).
@@ -115,7 +110,6 @@ bool try_send(Chan* c, const void* v) {
     copy_elem(c, w->data, v);
     if (w->ok) *w->ok = true;
     fire(w);
-    g_cv.notify_all();
     return true;
   }
   if (c->count < c->cap) {
@@ -137,15 +131,13 @@ bool try_recv(Chan* c, void* dst, bool* ok) {
       copy_elem(c, c->buf + ((c->head + c->count) % c->cap) * c->esize, w->data);
       c->count++;
       fire(w);
-      g_cv.notify_all();
-    }
+      }
     return true;
   }
   if (Waiter* w = take(*c->sendq)) {
     copy_elem(c, dst, w->data);
     if (ok) *ok = true;
     fire(w);
-    g_cv.notify_all();
     return true;
   }
   if (c->closed) {
@@ -225,7 +217,6 @@ void chan_close(Chan* c) {
     fire(w);
   }
   while (Waiter* w = take(*c->sendq)) fire(w, true);
-  g_cv.notify_all();
 }
 
 int64_t chan_len(Chan* c) {

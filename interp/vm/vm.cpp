@@ -137,14 +137,14 @@ void* func_value(Func* fn) {
 
 Thread::Thread(size_t stack_bytes) : stack_bytes_(stack_bytes) {
   void* s = mmap(nullptr, stack_bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  void* f = mmap(nullptr, sizeof(Frame) * kMaxFrames, PROT_READ | PROT_WRITE,
+  max_frames_ = int(std::min<size_t>(kMaxFrames, stack_bytes_ / 64));
+  void* f = mmap(nullptr, sizeof(Frame) * size_t(max_frames_), PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (s == MAP_FAILED || f == MAP_FAILED) glue::fatal("cannot reserve the goroutine stack");
   stack_lo_ = static_cast<uint8_t*>(s);
   stack_hi_ = stack_lo_ + stack_bytes_;
   top_ = stack_lo_;
   frames_ = static_cast<Frame*>(f);
-  max_frames_ = kMaxFrames;
   std::lock_guard lk(g_threads_mu);
   rt::set_call_hook(&call_hook);
   if (!g_prev_roots) {
@@ -160,7 +160,7 @@ Thread::~Thread() {
     std::erase(g_threads, this);
   }
   munmap(stack_lo_, stack_bytes_);
-  munmap(frames_, sizeof(Frame) * kMaxFrames);
+  munmap(frames_, sizeof(Frame) * size_t(max_frames_));
 }
 
 Thread* Thread::current() { return tl_current; }
