@@ -119,8 +119,8 @@ void FuncGen::method_recv(Place base, T::Type* bt, const std::vector<int>& path,
     return;
   }
   if (m->ptr_recv) {
-    if (base.kind == Place::Mem && base.disp == 0) {
-      move(dst, base.off, 8);  // a call through a pointer does not dereference it
+    if (base.kind == Place::Mem && base.disp == 0 && path.size() == 1) {
+      move(dst, base.off, 8);  // p.M() does not dereference p (&p.f would)
     } else {
       int32_t a = addr(base);
       move(dst, a, 8);
@@ -427,6 +427,20 @@ int32_t FuncGen::builtin(CallExpr* e, T::BuiltinId id, int32_t dst) {
       if (dst < 0) return off;
       move(dst, off, c64 ? 4 : 8);
       return dst;
+    }
+    case T::BuiltinId::Add: {
+      int32_t p = expr(a[0]);
+      int32_t n = index_value(a[1]);
+      int32_t d = dst >= 0 ? dst : alloc(8);
+      emit(Op::Add64, d, p, n);
+      return d;
+    }
+    case T::BuiltinId::Slice: {
+      int32_t p = expr(a[0]);
+      int32_t n = index_value(a[1]);
+      int32_t d = dst >= 0 ? dst : alloc(24);
+      emit(Op::UnsafeSlice, d, p, n).x.i = a[0]->type->underlying()->as<T::Pointer>()->elem->size();
+      return d;
     }
     default: unsupported(e, "this built-in");
   }

@@ -14,6 +14,7 @@
 //   T* of a registered type               *T
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>

@@ -79,6 +79,7 @@
   X(SliceStore8)      /* slice(a)[b] = c for 8-byte elements */                              \
   X(BoundsCheck)      /* panic unless 0 <= a < b (both int64) */                             \
   X(SliceToArrPtr)    /* a = (*[x]T)(slice b); panics when len(b) < x */                     \
+  X(UnsafeSlice)      /* a = unsafe.Slice(pointer b, length c), element size x */            \
   /* strings */                                                                              \
   X(StrConcat)        /* a = b + c */                                                        \
   X(StrEq) X(StrNe) X(StrLt) X(StrLe) /* a = b op c */                                       \

@@ -1011,6 +1011,19 @@ enter:
     NEXT();
   }
 
+  CASE(UnsafeSlice) {
+    auto* p = B(uint8_t*);
+    int64_t n = C(int64_t);
+    uint64_t es = uint64_t(pc->x.i);
+    SAVE();
+    if (n < 0) rt::panic_error_string("unsafe.Slice: len out of range");
+    if (!p && n > 0) rt::panic_error_string("unsafe.Slice: ptr is nil and len is not zero");
+    if (es && (uint64_t(n) > (uint64_t(1) << 48) / es || (p && uint64_t(n) * es > uintptr_t(0) - uintptr_t(p))))
+      rt::panic_error_string("unsafe.Slice: len out of range");
+    A(rt::GoSlice) = rt::GoSlice{p, n, n};
+    NEXT();
+  }
+
   // ---- strings ----
   CASE(StrConcat) {
     SAVE();
