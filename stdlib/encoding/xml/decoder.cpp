@@ -166,14 +166,17 @@ bool Decoder::pop_element(Token& t) {
   stk_.pop_back();
   if (s.name.local != name.local) {
     if (!strict) {
+      // Closes the open element and reads this end tag again; as in Go, the closed element's
+      // name-space records stay on the stack.
       need_close_ = true;
       to_close_ = t.name;
       t.name = s.name;
-    } else {
-      err_ = syntax_error("element <" + s.name.local + "> closed by </" + name.local + ">");
-      return false;
+      return true;
     }
-  } else if (s.name.space != name.space) {
+    err_ = syntax_error("element <" + s.name.local + "> closed by </" + name.local + ">");
+    return false;
+  }
+  if (s.name.space != name.space) {
     err_ = syntax_error("element <" + s.name.local + "> in space " + s.name.space + " closed by </" + name.local +
                         "> in space " + name.space);
     return false;

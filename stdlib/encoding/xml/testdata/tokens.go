@@ -114,6 +114,7 @@ func main() {
 		{"<a b=\"1\r\n2\">x\r\ny\rz\n</a>", S, false, ""},
 		{"<a>\n\n<b></c></a>", S, false, ""},
 		{`<a><b></a>`, N, false, ""},
+		{`<x:a xmlns:x='u1'><x:b xmlns:x='u2'></x:a><x:c/>`, N, false, ""},
 		{`<a>`, S, false, ""},
 		{`<a`, S, false, ""},
 		{`</a>`, S, false, ""},
