@@ -331,6 +331,14 @@ void Thread::call(void* closure, Func* method, const void* recv_word, const void
     frames_[nframes_++] = Frame{fn, fn->ip + fn->entry, base_fp, cl, nullptr, nullptr, false, false};
     try {
       exec(base);
+    } catch (Unwinding&) {
+      // The panic left the Go code called from C++: it continues as a C++ exception, which the
+      // caller may handle (fmt reports a panicking String method) or let pass.
+      nframes_ = base;
+      tl_current = saved;
+      Panic* p = panicking_;
+      panicking_ = p->link;
+      throw rt::GoPanic{p->value};
     } catch (...) {
       nframes_ = base;
       tl_current = saved;
