@@ -115,8 +115,8 @@ void Impl::assignment(Operand& x, Type* T, const std::string& context) {
   if (!T) return;
   std::string reason;
   if (!assignable(x, T, &reason)) {
-    std::string msg = "cannot use " + describe(x) + " as " + tstr(T) + " value in " + context;
-    if (!reason.empty()) msg += ": " + reason;
+    std::string msg = "cannot use " + describe(x) + " as type " + tstr(T) + " in " + context;
+    if (!reason.empty()) msg += ":\n\t" + reason;
     error(x.expr->pos, msg);
     x.mode = ExprMode::Invalid;
   }
@@ -188,12 +188,13 @@ Type* Impl::assign_var(Expr* lhs, Operand& x) {
 
 void Impl::assign_error(size_t nl, size_t nr, Pos pos, Expr* rhs0) {
   std::string vars = std::to_string(nl) + " variable" + (nl == 1 ? "" : "s");
+  if (rhs0) pos = rhs0->pos;
   if (nr == 1 && rhs0) {
     if (auto* call = unparen(rhs0)->as<CallExpr>()) {
       size_t n = 1;
       if (call->type && call->type->kind == TypeKind::Tuple) n = call->type->as<Tuple>()->len();
-      error(pos, "assignment mismatch: " + vars + " but " + estr(call) + " returns " + std::to_string(n) + " value" +
-                     (n == 1 ? "" : "s"));
+      error(pos, "assignment mismatch: " + vars + " but " + estr(call->fun) + " returns " + std::to_string(n) +
+                     " value" + (n == 1 ? "" : "s"));
       return;
     }
   }
@@ -246,7 +247,7 @@ void Impl::init_vars(const std::vector<Var*>& lhs, const std::vector<Expr*>& rhs
   if (rhs.size() != 1) {
     use_exprs(rhs);
     invalidate();
-    assign_error(lhs.size(), rhs.size(), pos, nullptr);
+    assign_error(lhs.size(), rhs.size(), pos, rhs.empty() ? nullptr : rhs[0]);
     return;
   }
   Operand x;
@@ -310,7 +311,7 @@ void Impl::assign_vars(const std::vector<Expr*>& lhs, const std::vector<Expr*>& 
   if (rhs.size() != 1) {
     use_exprs(lhs);
     use_exprs(rhs);
-    assign_error(lhs.size(), rhs.size(), pos, nullptr);
+    assign_error(lhs.size(), rhs.size(), pos, rhs.empty() ? nullptr : rhs[0]);
     return;
   }
   Operand x;

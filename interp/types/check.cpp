@@ -317,7 +317,7 @@ void Impl::collect_objects(File* f) {
               if (shared) d->order = shared->order;
             }
             if (!shared && !vs->values.empty() && vs->values.size() != lhs.size())
-              assign_error(lhs.size(), vs->values.size(), vs->names[0]->pos, vs->values[0]);
+              assign_error(lhs.size(), vs->values.size(), vs->names[0]->pos, vs->values.size() == 1 ? vs->values[0] : nullptr);
           }
           break;
         case Tok::Type:

@@ -17,10 +17,12 @@ void Impl::obj_decl(Object* obj) {
       case ObjKind::Const:
       case ObjKind::Var:
         if (!obj->type) {
-          std::string msg = "initialization cycle or invalid recursive reference: " + obj->name;
-          if (obj->kind == ObjKind::Const) msg = "invalid constant cycle: " + obj->name + " refers to itself";
-          else msg = "initialization cycle: " + obj->name + " refers to itself";
-          error(obj->pos, msg);
+          // reported at the cycle's first declaration, as Go does
+          auto at = std::find(obj_path.begin(), obj_path.end(), obj);
+          Object* first = obj;
+          for (; at != obj_path.end(); ++at)
+            if ((*at)->kind == obj->kind && (*at)->pos < first->pos) first = *at;
+          error(first->pos, "initialization loop for " + first->name);
           obj->type = invalid_type();
         }
         break;
@@ -223,7 +225,7 @@ void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
     bool dup = false;
     for (Func* prev : n->methods)
       if (prev->name == m->name) {
-        error(m->pos, "method " + obj->name + "." + m->name + " already declared at " + std::to_string(prev->pos.line));
+        error(m->pos, obj->name + "." + m->name + " redeclared in this block");
         dup = true;
       }
     if (!dup) n->methods.push_back(m);
@@ -292,7 +294,7 @@ void Impl::func_decl(Func* obj, DeclInfo* d) {
         bool dup = false;
         for (Func* m : nb->methods)
           if (m->name == obj->name) dup = true;
-        if (dup) error(obj->pos, "method " + nb->obj->name + "." + obj->name + " already declared");
+        if (dup) error(obj->pos, nb->obj->name + "." + obj->name + " redeclared in this block");
         else nb->methods.push_back(obj);
       }
     }
@@ -454,7 +456,7 @@ void Impl::init_order() {
     }
     if (self_cycle && !d->lhs.empty()) {
       cycle_reported = true;
-      error(d->lhs[0]->pos, "initialization cycle or initialization loop: " + d->lhs[0]->name + " refers to itself");
+      error(d->lhs[0]->pos, "initialization loop for " + d->lhs[0]->name);
     }
     var_deps[d] = out;
   }
@@ -509,13 +511,14 @@ void Impl::init_order() {
           }
           break;
         }
-        error((at ? at : vars[0].second)->lhs[0]->pos, "initialization cycle or initialization loop");
+        Var* v0 = (at ? at : vars[0].second)->lhs[0];
+        error(v0->pos, "initialization loop for " + v0->name);
         first = false;
       }
       for (size_t i = 0; i < vars.size(); i++)
         if (!emitted[i]) {
           DeclInfo* d = vars[i].second;
-          if (first) error(d->lhs[0]->pos, "initialization cycle or initialization loop");
+          if (first) error(d->lhs[0]->pos, "initialization loop for " + d->lhs[0]->name);
           first = false;
           emitted[i] = true;
           left--;

@@ -182,7 +182,7 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
           for (size_t i = 0; i < st->fields.size(); i++)
             if (st->fields[i]->name == key->name && (st->fields[i]->exported() || st->fields[i]->pkg == pkg)) fi = int(i);
           if (fi < 0) {
-            error(key->pos, "unknown field " + key->name + " in struct literal of type " + tstr(base));
+            error(key->pos, "unknown field '" + key->name + "' in struct literal of type " + tstr(base));
             use_expr(kv->value);
             continue;
           }

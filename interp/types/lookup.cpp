@@ -206,16 +206,18 @@ Func* Impl::missing_method(Type* t, Interface* iface, bool static_, Func** alt, 
 
 std::string Impl::missing_reason(Type* t, Type* iface, Func* m, Func* alt, bool ptr_recv) {
   std::string s = tstr(t) + " does not implement " + tstr(iface);
-  if (ptr_recv) return s + " (method " + m->name + " has pointer receiver)";
+  if (ptr_recv) return s + " (" + m->name + " method has pointer receiver)";
   if (alt) {
     auto sig_str = [&](Func* f) {
       std::string str = tstr(f->type);
       if (str.rfind("func", 0) == 0) str = str.substr(4);
       return f->name + str;
     };
-    return s + " (wrong type for method " + m->name + ")\n\t\thave " + sig_str(alt) + "\n\t\twant " + sig_str(m);
+    return s + " (wrong type for " + m->name + " method)\n\t\thave " + sig_str(alt) + "\n\t\twant " + sig_str(m);
   }
-  return s + " (missing method " + m->name + ")";
+  if (auto* p = t->underlying()->as<Pointer>(); p && p->elem->underlying()->kind == TypeKind::Interface)
+    return s + " (type " + tstr(t) + " is pointer to interface, not interface)";
+  return s + " (missing " + m->name + " method)";
 }
 
 bool Impl::implements(Type* t, Type* iface_t, std::string* reason) {
