@@ -8,7 +8,7 @@ namespace {
 
 // Text and attribute values: the five markup characters as named entities, characters XML does
 // not allow and bytes of invalid UTF-8 as U+FFFD, everything else as it is.
-void EscapeTree(std::string& out, std::string_view s) {
+void EscapeNodeText(std::string& out, std::string_view s) {
   size_t last = 0;
   for (size_t i = 0; i < s.size();) {
     size_t at = i;
@@ -46,14 +46,14 @@ void WriteStartTag(std::string& out, const Element& e) {
     out += ' ';
     out += a.FullKey();
     out += "=\"";
-    EscapeTree(out, a.value);
+    EscapeNodeText(out, a.value);
     out += '"';
   }
   out += e.children().empty() ? "/>" : ">";
 }
 
 // The children of `root`, and its own tags when with_tags.
-void WriteTree(std::string& out, const Element& root, bool with_tags) {
+void WriteNodes(std::string& out, const Element& root, bool with_tags) {
   if (with_tags) {
     WriteStartTag(out, root);
     if (root.children().empty()) return;
@@ -83,7 +83,7 @@ void WriteTree(std::string& out, const Element& root, bool with_tags) {
         break;
       }
       case NodeKind::Text:
-        EscapeTree(out, static_cast<const TextNode*>(n)->data());
+        EscapeNodeText(out, static_cast<const TextNode*>(n)->data());
         break;
       case NodeKind::Comment:
         out += "<!--";
@@ -112,11 +112,11 @@ void WriteTree(std::string& out, const Element& root, bool with_tags) {
 
 }  // namespace
 
-void Element::WriteTo(std::string& out) const { WriteTree(out, *this, true); }
+void Element::WriteTo(std::string& out) const { WriteNodes(out, *this, true); }
 
 std::string Document::WriteToString() const {
   std::string out;
-  WriteTree(out, *this, false);
+  WriteNodes(out, *this, false);
   return out;
 }
 
