@@ -141,6 +141,7 @@ void Impl::init_var(Var* lhs, Operand& x, const std::string& context) {
     lhs->type = t;
   }
   assignment(x, lhs->type, context);
+  if (x.invalid()) lhs->used = true;  // no follow-on "declared but not used"
 }
 
 Type* Impl::assign_var(Expr* lhs, Operand& x) {
@@ -440,8 +441,18 @@ void Impl::return_stmt(ReturnStmt* s) {
     return;
   }
   if (res->len() == 0) {
-    error(s->results[0]->pos, "too many return values");
-    use_exprs(s->results);
+    std::vector<Operand> ops;
+    for (Expr* e : s->results) {
+      Operand x;
+      expr(x, e);
+      if (x.invalid()) return;
+      ops.push_back(x);
+    }
+    std::string have = "(";
+    for (size_t i = 0; i < ops.size(); i++)
+      have += (i ? ", " : "") + (is_untyped(ops[i].type) && is_numeric(ops[i].type) ? std::string("number")
+                                                                                     : tstr(default_type(ops[i].type)));
+    error(s->results[0]->pos, "too many return values\n\thave " + have + ")\n\twant ()");
     return;
   }
   std::vector<Operand> ops;
@@ -473,7 +484,7 @@ void Impl::return_stmt(ReturnStmt* s) {
     std::string have = "(";
     for (size_t i = 0; i < ops.size(); i++)
       have += (i ? ", " : "") +
-              (ops[i].mode == ExprMode::Constant && is_untyped(ops[i].type) ? std::string("number") : tstr(ops[i].type));
+              (is_untyped(ops[i].type) && is_numeric(ops[i].type) ? std::string("number") : tstr(default_type(ops[i].type)));
     error(s->results[0]->pos, std::string(ops.size() < res->len() ? "not enough" : "too many") +
                                   " return values\n\thave " + have + ")\n\twant " + want());
     return;

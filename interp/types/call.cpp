@@ -35,11 +35,9 @@ std::string types_of(Impl& c, const std::vector<Operand>& args) {
   std::string s = "(";
   for (size_t i = 0; i < args.size(); i++) {
     if (i) s += ", ";
-    if (args[i].mode == ExprMode::Constant && is_untyped(args[i].type)) s += "number";
-    else s += c.tstr(args[i].type);
-  }
-  if (args.size() == 1 && args[0].mode == ExprMode::Constant && is_untyped(args[0].type)) {
-    s = "(number";
+    if (is_untyped(args[i].type) && is_numeric(args[i].type)) s += "number";
+    else if (is_nil_type(args[i].type)) s += "nil";
+    else s += c.tstr(default_type(args[i].type));
   }
   return s + ")";
 }
@@ -71,7 +69,8 @@ void Impl::arguments(CallExpr* e, Signature* sig, std::vector<Operand>& args, bo
   }
   bool ok = dots || !sig->variadic ? nargs == npars : nargs >= npars - 1;
   if (!ok) {
-    Pos at = nargs < npars ? (e->rparen.valid() ? e->rparen : e->pos) : args[npars].expr->pos;
+    Pos at = nargs < npars ? (nargs ? args[nargs - 1].expr->pos : (e->rparen.valid() ? e->rparen : e->pos))
+                           : args[npars].expr->pos;
     std::string msg = nargs < npars ? "not enough arguments in call to " : "too many arguments in call to ";
     error(at, msg + fname + "\n\thave " + types_of(*this, args) + "\n\twant " + params_of(*this, sig));
     return;

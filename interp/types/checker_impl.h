@@ -225,7 +225,7 @@ struct CheckerImpl {
   Func* missing_method(Type* t, Interface* iface, bool static_, Func** alt, bool* ptr_recv);
   bool implements(Type* t, Type* iface, std::string* reason);
   std::string missing_reason(Type* t, Type* iface, Func* m, Func* alt, bool ptr_recv);
-  bool assertable_to(Interface* xi, Type* t, std::string* reason);
+  bool assertable_to(Interface* xi, Type* t, std::string* reason, Type* named = nullptr);
 
   // ---- stmt.cpp ----
   void stmt_list(const std::vector<Stmt*>& list, int ctxt);

@@ -762,6 +762,7 @@ bool is_nil_operand(const Operand& o) {
 void Impl::comparison(Operand& x, Operand& y, Tok op, Expr* e) {
   std::string err;
   bool ok = false;
+  Operand* err_op = &x;
   Type* xt = x.type;
   Type* yt = y.type;
   std::string reason;
@@ -774,6 +775,7 @@ void Impl::comparison(Operand& x, Operand& y, Tok op, Expr* e) {
           ok = has_nil(other) || is_nil_type(other);
           if (is_nil_operand(x) && is_nil_operand(y)) {
             err = "invalid operation: " + estr(e) + " (operator " + std::string(tok_string(op)) + " not defined on nil)";
+            err_op = &y;
             ok = false;
           } else if (!ok) {
             err = "invalid operation: " + estr(e) + " (mismatched types " + tstr(xt) + " and " + tstr(yt) + ")";
@@ -782,6 +784,7 @@ void Impl::comparison(Operand& x, Operand& y, Tok op, Expr* e) {
           ok = true;
         } else {
           Operand& bad = comparable(x.type) ? y : x;
+          err_op = &bad;
           Type* u = bad.type->underlying();
           std::string what = u->kind == TypeKind::Slice ? "slice" : u->kind == TypeKind::Map ? "map" : u->kind == TypeKind::Signature ? "func" : "";
           if (!what.empty())
@@ -801,6 +804,7 @@ void Impl::comparison(Operand& x, Operand& y, Tok op, Expr* e) {
                 describe(ordered(x.type) ? y : x).substr(0) + ")";
         if (!ok) {
           Operand& bad = ordered(x.type) ? y : x;
+          err_op = &bad;
           err = "invalid operation: " + estr(e) + " (operator " + std::string(tok_string(op)) + " not defined on " +
                 (bad.mode == ExprMode::Variable ? "variable" : "value") + " of type " + tstr(bad.type) + ")";
         }
@@ -808,9 +812,10 @@ void Impl::comparison(Operand& x, Operand& y, Tok op, Expr* e) {
     }
   } else {
     err = "invalid operation: " + estr(e) + " (mismatched types " + tstr(xt) + " and " + tstr(yt) + ")";
+    err_op = &y;
   }
   if (!ok) {
-    error(e->pos, err);
+    error(err_op->expr ? err_op->expr->pos : e->pos, err);
     x.mode = ExprMode::Invalid;
     return;
   }
@@ -851,7 +856,8 @@ void Impl::binary_rest(Operand& x, Expr* e, Expr* rhs, Tok op, Pos oppos) {
   if (!identical(x.type, y.type)) {
     if (!is_invalid(x.type) && !is_invalid(y.type)) {
       std::string es = e ? estr(e) : estr(lhs) + " " + std::string(tok_string(op)) + " " + estr(rhs);
-      error(e ? e->pos : oppos, "invalid operation: " + es + " (mismatched types " + tstr(x.type) + " and " + tstr(y.type) + ")");
+      (void)oppos;
+      error(x.expr ? x.expr->pos : e->pos, "invalid operation: " + es + " (mismatched types " + tstr(x.type) + " and " + tstr(y.type) + ")");
     }
     x.mode = ExprMode::Invalid;
     return;
@@ -873,7 +879,7 @@ void Impl::binary_rest(Operand& x, Expr* e, Expr* rhs, Tok op, Pos oppos) {
   }
   if (!ok) {
     std::string es = e ? estr(e) : estr(lhs) + " " + std::string(tok_string(op)) + "= " + estr(rhs);
-    error(e ? e->pos : oppos, "invalid operation: operator " + std::string(tok_string(op)) + " not defined on " + describe(x));
+    error(x.expr ? x.expr->pos : oppos, "invalid operation: operator " + std::string(tok_string(op)) + " not defined on " + describe(x));
     (void)es;
     x.mode = ExprMode::Invalid;
     return;

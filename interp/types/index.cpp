@@ -24,7 +24,7 @@ bool Impl::index(Expr* e, int64_t max, int64_t* val, bool) {
       return false;
     }
     if (max >= 0 && v >= max) {
-      error(e->pos, "invalid argument: index " + describe(x) + " out of bounds [0:" + std::to_string(max) + "]");
+      error(e->pos, "invalid argument: index " + x.val->str() + " out of bounds [0:" + std::to_string(max) + "]");
       return false;
     }
     if (!v.fits_slong_p()) {
@@ -447,11 +447,7 @@ void Impl::type_assert(Operand& x, TypeAssertExpr* e) {
     return;
   }
   std::string reason;
-  if (!assertable_to(xi, t, &reason)) {
-    error(e->atype->pos, "impossible type assertion: " + estr(e) + "\n\t" + reason);
-    x.mode = ExprMode::Invalid;
-    return;
-  }
+  if (!assertable_to(xi, t, &reason, x.type)) error(e->x->pos, "impossible type assertion: " + estr(e) + "\n\t" + reason);
   x.mode = ExprMode::CommaOk;
   x.type = t;
 }

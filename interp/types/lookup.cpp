@@ -235,14 +235,14 @@ bool Impl::implements(Type* t, Type* iface_t, std::string* reason) {
   return false;
 }
 
-bool Impl::assertable_to(Interface* xi, Type* t, std::string* reason) {
+bool Impl::assertable_to(Interface* xi, Type* t, std::string* reason, Type* named) {
   if (t->underlying()->kind == TypeKind::Interface) return true;
   Func* alt;
   bool pr;
   Func* m = missing_method(t, xi, false, &alt, &pr);
   if (!m) return true;
   // xi's type for messages: use the interface itself
-  *reason = missing_reason(t, xi, m, alt, pr);
+  *reason = missing_reason(t, named ? named : xi, m, alt, pr);
   return false;
 }
 

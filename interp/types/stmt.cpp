@@ -398,7 +398,7 @@ void Impl::type_switch_stmt(TypeSwitchStmt* s, int ctxt) {
       if (cc->list.size() == 1) single = T;
       if (valid) {
         std::string reason;
-        if (!assertable_to(xi, T, &reason)) {
+        if (!assertable_to(xi, T, &reason, x.type)) {
           error(e->pos, "impossible type switch case: " + estr(ta->x) + " (" + describe(x).substr(estr(ta->x).size() + 2) + " cannot have dynamic type " + tstr(T) + " (" + reason.substr(reason.find('(') == std::string::npos ? 0 : reason.find('(') + 1));
           continue;
         }
