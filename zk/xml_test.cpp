@@ -6,7 +6,7 @@
 namespace zerl::zk {
 namespace {
 
-TEST(XML, EncodeToXMLString) {
+TEST(ZkXML, EncodeToXMLString) {
   struct {
     std::string_view in, out;
   } cases[] = {
@@ -21,7 +21,7 @@ TEST(XML, EncodeToXMLString) {
   for (const auto& c : cases) EXPECT_EQ(EncodeToXMLString(c.in), c.out) << c.in;
 }
 
-TEST(XML, ReshapeXML) {
+TEST(ZkXML, ReshapeXML) {
   struct {
     const char* in;
     const char* out;
@@ -40,7 +40,7 @@ TEST(XML, ReshapeXML) {
   for (const auto& c : cases) EXPECT_EQ(ReshapeXML(c.in), c.out) << c.in;
 }
 
-TEST(XML, FlattenXML) {
+TEST(ZkXML, FlattenXML) {
   struct {
     const char* xml;
     const char* name;
@@ -60,7 +60,7 @@ TEST(XML, FlattenXML) {
   for (const auto& c : cases) EXPECT_EQ(FlattenXML(c.xml, c.name), c.out) << c.xml << " " << c.name;
 }
 
-TEST(XML, GetMSSFromXML) {
+TEST(ZkXML, GetMSSFromXML) {
   // The shallower b wins over the earlier, deeper one.
   auto [m, err] = GetMSSFromXML("<r><a><b><k>deep</k></b></a><b><k>top</k></b></r>", "b");
   ASSERT_FALSE(err);
@@ -78,7 +78,7 @@ TEST(XML, GetMSSFromXML) {
   EXPECT_EQ(err.text, "invalid XML: XML syntax error on line 1: unexpected EOF");
 }
 
-TEST(XML, GetMSSArrayFromXML) {
+TEST(ZkXML, GetMSSArrayFromXML) {
   auto [l, err] = GetMSSArrayFromXML("<r><list><i><a>1</a></i><i><a>2</a><b/></i><i/></list></r>", "list");
   ASSERT_FALSE(err);
   ASSERT_TRUE(l.has_value());

@@ -221,7 +221,7 @@ const StreamCase kStreams[] = {
      "<a>@3/1:4 C\"\\n\"@4/2:1 <b>@9/3:3 </b>@9/3:3 C\"\\n\"@10/4:1 </a>@14/4:5 C\"\\n\"@15/5:1 EOF"},
 };
 
-TEST(Decoder, TokenStreamsAsGo) {
+TEST(XmlDecoder, TokenStreamsAsGo) {
   for (const StreamCase& c : kStreams) {
     for (bool raw : {false, true}) {
       Decoder d(std::make_unique<StringSource>(c.in));
@@ -237,7 +237,7 @@ TEST(Decoder, TokenStreamsAsGo) {
 }
 
 // After an error every call gives the same error; after the end, EOF again.
-TEST(Decoder, ErrorsAndEndAreSticky) {
+TEST(XmlDecoder, ErrorsAndEndAreSticky) {
   Decoder d(std::make_unique<StringSource>("<a>&x;</a>"));
   Token t;
   EXPECT_FALSE(d.ReadToken(t));
@@ -282,7 +282,7 @@ class UpperSource final : public ByteSource {
   ByteSource& in_;
 };
 
-TEST(Decoder, SourcesAndCharsetReaders) {
+TEST(XmlDecoder, SourcesAndCharsetReaders) {
   FailingSource fail("<a>text");
   Decoder d(fail);
   EXPECT_EQ(Stream(d, false), "<a>@3/1:4 C\"text\"@7/1:8 E:disk on fire");
@@ -306,7 +306,7 @@ TEST(Decoder, SourcesAndCharsetReaders) {
   EXPECT_EQ(Stream(b, true), "E:xml: opening charset \"bad\": no such charset");
 }
 
-TEST(Decoder, SkipPushEofAndSaved) {
+TEST(XmlDecoder, SkipPushEofAndSaved) {
   Decoder d(std::make_unique<StringSource>("<r><a><b/>t</a><c/></r>"));
   Token t;
   ASSERT_FALSE(d.ReadToken(t));  // <r>
@@ -344,7 +344,7 @@ class ListTokens final : public TokenReader {
   int i_ = 0;
 };
 
-TEST(Decoder, TokenReaderUnderneath) {
+TEST(XmlDecoder, TokenReaderUnderneath) {
   ListTokens tokens;
   Decoder d(tokens);
   EXPECT_EQ(Stream(d, false), "<p|a>@0/1:1 E:XML syntax error on line 1: element <a> closed by </b>");

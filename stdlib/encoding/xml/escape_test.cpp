@@ -28,7 +28,7 @@ const EscapeCase kEscapes[] = {
     {"\xed\xa0\x80 surrogate"sv, "��� surrogate"sv, "��� surrogate"sv},
 };
 
-TEST(Escape, AsGo) {
+TEST(XmlEscape, AsGo) {
   for (const EscapeCase& c : kEscapes) {
     EXPECT_EQ(EscapeString(c.in), c.text) << c.in;
     std::string out = "kept:";
@@ -37,7 +37,7 @@ TEST(Escape, AsGo) {
   }
 }
 
-TEST(Escape, Names) {
+TEST(XmlEscape, Names) {
   struct {
     const char* s;
     bool name;
@@ -47,7 +47,7 @@ TEST(Escape, Names) {
   for (const auto& c : cases) EXPECT_EQ(IsName(c.s), c.name) << c.s;
 }
 
-TEST(Escape, HtmlTables) {
+TEST(XmlEscape, HtmlTables) {
   EXPECT_EQ(HTMLEntity().size(), 252u);
   EXPECT_EQ(HTMLEntity().at("nbsp"), "\u00a0");
   EXPECT_EQ(HTMLEntity().at("euro"), "\u20ac");

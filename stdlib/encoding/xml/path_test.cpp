@@ -27,7 +27,7 @@ std::string Ids(const Element& from, std::string_view path) {
   return out;
 }
 
-TEST(Path, Selects) {
+TEST(XmlPath, Selects) {
   Document doc;
   ASSERT_FALSE(doc.ReadFromString(kDoc));
   struct {
@@ -76,7 +76,7 @@ TEST(Path, Selects) {
   for (const auto& c : cases) EXPECT_EQ(Ids(doc, c.path), c.ids) << c.path;
 }
 
-TEST(Path, RelativeToAnElement) {
+TEST(XmlPath, RelativeToAnElement) {
   Document doc;
   ASSERT_FALSE(doc.ReadFromString(kDoc));
   Element* a2 = doc.FindElement("//a[@id='a2']");

@@ -56,7 +56,7 @@ std::string Dump(const Element& root) {
   return out;
 }
 
-TEST(Tree, Reads) {
+TEST(XmlTree, Reads) {
   struct {
     const char* in;
     const char* tree;  // or the error text
@@ -83,7 +83,7 @@ TEST(Tree, Reads) {
   }
 }
 
-TEST(Tree, ReadsWithSettings) {
+TEST(XmlTree, ReadsWithSettings) {
   Document doc;
   doc.read_settings.strict = false;
   doc.read_settings.entity = {{"me", "zerl"}};
@@ -91,7 +91,7 @@ TEST(Tree, ReadsWithSettings) {
   EXPECT_EQ(Dump(doc), "a(b=b){\"zerl &you;\"}");
 }
 
-TEST(Tree, TextTailAndChanges) {
+TEST(XmlTree, TextTailAndChanges) {
   Document doc;
   ASSERT_FALSE(doc.ReadFromString("<r>one<![CDATA[two]]><k>in</k>tail<!--c-->more<k/></r>"));
   Element* r = doc.Root();
@@ -126,7 +126,7 @@ TEST(Tree, TextTailAndChanges) {
   EXPECT_EQ(doc.WriteToString(), "<r><!--first-->new<k id=\"3\"/>tail<!--c-->more<p:n>a&lt;b</p:n></r>");
 }
 
-TEST(Tree, Writes) {
+TEST(XmlTree, Writes) {
   struct {
     const char* in;
     const char* out;
@@ -155,7 +155,7 @@ TEST(Tree, Writes) {
   EXPECT_EQ(sub, doc.WriteToString());
 }
 
-TEST(Tree, Indents) {
+TEST(XmlTree, Indents) {
   struct {
     const char* in;
     int spaces;
@@ -180,7 +180,7 @@ TEST(Tree, Indents) {
 }
 
 // Depth costs memory only: reading, indenting, searching, writing and freeing do not recurse.
-TEST(Tree, DeepDocuments) {
+TEST(XmlTree, DeepDocuments) {
   constexpr size_t kDepth = 300000;
   std::string in;
   for (size_t i = 0; i < kDepth; ++i) in += "<a>";
