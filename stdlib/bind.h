@@ -1,0 +1,40 @@
+// Natives with C++ signatures: bind<F>("pkg", "name") registers F for the bodiless Go function
+// `name` of package `pkg`, converting arguments and results as host tables do (convert.h).
+// The Go declaration must have the layout of F's signature (std::string_view or go::String for
+// string, go::Int for int, std::tuple for several results ...).
+#pragma once
+
+#include <gc/gc.h>
+
+#include <memory>
+#include <string_view>
+
+#include "interp/host/table.h"
+#include "interp/vm/native.h"
+
+namespace zerl::stdlib {
+
+template <auto F>
+void bind(std::string_view path, std::string_view name) {
+  using Sig = typename host::detail::FnTraits<decltype(F)>::Sig;
+  vm::register_native(path, name, &host::detail::native_call<Sig, host::detail::CallFn<F>>);
+}
+
+// A C++ object owned by a collected cell: scripts hold the cell's address (a pointer-typed Go
+// field), and the object is deleted when the cell is collected.
+template <class T>
+struct Handle {
+  std::shared_ptr<T>* obj;
+
+  static void* make(std::shared_ptr<T> p) {
+    auto* cell = static_cast<Handle*>(GC_MALLOC_ATOMIC(sizeof(Handle)));
+    cell->obj = new std::shared_ptr<T>(std::move(p));
+    GC_register_finalizer_no_order(
+        cell, [](void* c, void*) { delete static_cast<Handle*>(c)->obj; }, nullptr, nullptr, nullptr);
+    return cell;
+  }
+  // The object, or null for a null cell.
+  static T* get(const void* cell) { return cell ? static_cast<const Handle*>(cell)->obj->get() : nullptr; }
+};
+
+}  // namespace zerl::stdlib
