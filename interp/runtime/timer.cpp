@@ -20,24 +20,30 @@ namespace zerl::rt {
 
 namespace {
 
-std::mutex g_mu;
-std::condition_variable g_cv;
-// The heap's array is collected memory reached from this static object: it keeps the pending
-// timers and their data alive.
-std::vector<Timer*, gc_allocator<Timer*>> g_heap_v;
-auto* const g_heap = &g_heap_v;
-bool g_thread_started = false;
-int64_t g_sleeping_until = 0;  // when the timer thread wakes up next (0: idle)
+// Never destroyed (the timer thread outlives static destructors); in uncollectable memory, so
+// that the heap's array, collected memory, keeps the pending timers and their data alive.
+struct State {
+  std::mutex mu;
+  std::condition_variable cv;
+  std::vector<Timer*, gc_allocator<Timer*>> heap;
+  bool thread_started = false;
+  int64_t sleeping_until = 0;  // when the timer thread wakes up next (0: idle)
+};
+
+State& state() {
+  static State* s = new (GC_MALLOC_UNCOLLECTABLE(sizeof(State))) State();
+  return *s;
+}
 
 bool earlier(const Timer* a, const Timer* b) { return a->when < b->when; }
 
 void set(size_t i, Timer* t) {
-  (*g_heap)[i] = t;
+  state().heap[i] = t;
   t->index = int64_t(i);
 }
 
 void sift_up(size_t i) {
-  auto& h = *g_heap;
+  auto& h = state().heap;
   Timer* t = h[i];
   while (i > 0) {
     size_t p = (i - 1) / 2;
@@ -49,7 +55,7 @@ void sift_up(size_t i) {
 }
 
 void sift_down(size_t i) {
-  auto& h = *g_heap;
+  auto& h = state().heap;
   Timer* t = h[i];
   size_t n = h.size();
   for (;;) {
@@ -63,9 +69,9 @@ void sift_down(size_t i) {
   set(i, t);
 }
 
-// g_mu held.
+// state().mu held.
 void heap_remove(Timer* t) {
-  auto& h = *g_heap;
+  auto& h = state().heap;
   size_t i = size_t(t->index);
   Timer* last = h.back();
   h.pop_back();
@@ -78,19 +84,19 @@ void heap_remove(Timer* t) {
 }
 
 void* timer_main(void*) {
-  std::unique_lock lk(g_mu);
+  std::unique_lock lk(state().mu);
   for (;;) {
-    auto& h = *g_heap;
+    auto& h = state().heap;
     if (h.empty()) {
-      g_sleeping_until = 0;
-      g_cv.wait(lk);
+      state().sleeping_until = 0;
+      state().cv.wait(lk);
       continue;
     }
     int64_t now = mono_now();
     Timer* t = h[0];
     if (t->when > now) {
-      g_sleeping_until = t->when;
-      g_cv.wait_for(lk, std::chrono::nanoseconds(t->when - now));
+      state().sleeping_until = t->when;
+      state().cv.wait_for(lk, std::chrono::nanoseconds(t->when - now));
       continue;
     }
     bool again = t->period > 0;
@@ -111,10 +117,10 @@ void* timer_main(void*) {
   return nullptr;
 }
 
-// g_mu held.
+// state().mu held.
 void push(Timer* t) {
-  if (!g_thread_started) {
-    g_thread_started = true;
+  if (!state().thread_started) {
+    state().thread_started = true;
     pthread_t th;
     pthread_attr_t attr;
     pthread_attr_init(&attr);
@@ -122,11 +128,11 @@ void push(Timer* t) {
     if (GC_pthread_create(&th, &attr, timer_main, nullptr) != 0) fatal_error("runtime: cannot start the timer thread");
     pthread_attr_destroy(&attr);
   }
-  g_heap->push_back(t);
-  t->index = int64_t(g_heap->size() - 1);
+  state().heap.push_back(t);
+  t->index = int64_t(state().heap.size() - 1);
   sift_up(size_t(t->index));
   t->seq++;
-  if (t->index == 0 && (g_sleeping_until == 0 || t->when < g_sleeping_until)) g_cv.notify_one();
+  if (t->index == 0 && (state().sleeping_until == 0 || t->when < state().sleeping_until)) state().cv.notify_one();
 }
 
 }  // namespace
@@ -139,14 +145,14 @@ int64_t mono_now() {
 
 void timer_start(Timer* t) {
   timers_add(1);
-  std::lock_guard lk(g_mu);
+  std::lock_guard lk(state().mu);
   push(t);
 }
 
 bool timer_stop(Timer* t) {
   bool was;
   {
-    std::lock_guard lk(g_mu);
+    std::lock_guard lk(state().mu);
     was = t->index >= 0;
     if (was) heap_remove(t);
     t->seq++;
@@ -159,7 +165,7 @@ bool timer_reset(Timer* t, int64_t when, int64_t period) {
   timers_add(1);  // counted before the old one is dropped: no moment without it
   bool was;
   {
-    std::lock_guard lk(g_mu);
+    std::lock_guard lk(state().mu);
     was = t->index >= 0;
     if (was) heap_remove(t);
     t->when = when;
