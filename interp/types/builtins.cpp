@@ -339,7 +339,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
       if (d.invalid() || s.invalid()) return;
       auto* ds = d.type->under_as<Slice>();
       if (!ds) {
-        error(e->pos, "invalid argument: copy expects slice arguments; found " + describe(d) + " and " + describe(s));
+        error(argx(0)->pos, "invalid argument: copy expects slice arguments; found " + describe(d) + " and " + describe(s));
         return;
       }
       Type* se = nullptr;
@@ -349,7 +349,7 @@ void Impl::builtin(Operand& x, CallExpr* e, BuiltinId id) {
         if (is_untyped(s.type)) update_expr_type(argx(1), basic(BasicKind::String), true);
       }
       if (!se) {
-        error(e->pos, "invalid argument: copy expects slice arguments; found " + describe(d) + " and " + describe(s));
+        error(argx(0)->pos, "invalid argument: copy expects slice arguments; found " + describe(d) + " and " + describe(s));
         return;
       }
       if (!identical(ds->elem, se)) {

@@ -69,7 +69,7 @@ void Impl::arguments(CallExpr* e, Signature* sig, std::vector<Operand>& args, bo
   }
   bool ok = dots || !sig->variadic ? nargs == npars : nargs >= npars - 1;
   if (!ok) {
-    Pos at = nargs < npars ? (nargs ? args[nargs - 1].expr->pos : (e->rparen.valid() ? e->rparen : e->pos))
+    Pos at = nargs < npars ? (nargs ? args[nargs - 1].expr->pos : e->pos)
                            : args[npars].expr->pos;
     std::string msg = nargs < npars ? "not enough arguments in call to " : "too many arguments in call to ";
     error(at, msg + fname + "\n\thave " + types_of(*this, args) + "\n\twant " + params_of(*this, sig));

@@ -129,7 +129,7 @@ void Impl::declare(Scope* s, Ident* id, Object* obj) {
   }
   if (Object* prev = s->insert(obj)) {
     std::string msg = obj->name + " redeclared in this block";
-    if (prev->pos.valid()) msg += "\n\tother declaration of " + obj->name;
+    if (prev->pos.valid()) msg += "\n\t" + where(prev->pos) + ": other declaration of " + obj->name;
     error(obj->pos, msg);
   }
 }

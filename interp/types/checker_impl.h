@@ -107,6 +107,10 @@ struct CheckerImpl {
   void error(Pos pos, std::string msg);
   void soft_error(Pos pos, std::string msg) { error(pos, std::move(msg)); }
   std::string tstr(Type* t) { return type_string(t, pkg); }
+  // "file:line:col" of a position in the file being checked, for follow-up lines of messages.
+  std::string where(Pos p) {
+    return (file ? file->filename : std::string()) + ":" + std::to_string(p.line) + ":" + std::to_string(p.col);
+  }
   std::string estr(Expr* e);
   std::string describe(const Operand& x);
 

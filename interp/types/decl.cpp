@@ -225,7 +225,7 @@ void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
     bool dup = false;
     for (Func* prev : n->methods)
       if (prev->name == m->name) {
-        error(m->pos, obj->name + "." + m->name + " redeclared in this block");
+        error(m->pos, obj->name + "." + m->name + " redeclared in this block\n\t" + where(prev->pos) + ": other declaration of " + m->name);
         dup = true;
       }
     if (!dup) n->methods.push_back(m);
@@ -289,7 +289,8 @@ void Impl::func_decl(Func* obj, DeclInfo* d) {
       } else if (nb->under && (nb->under->kind == TypeKind::Pointer || nb->under->kind == TypeKind::Interface)) {
         error(fd->recv->pos, "invalid receiver type " + tstr(rt) +
                                  (nb->under->kind == TypeKind::Pointer ? " (pointer or interface type)" : " (pointer or interface type)"));
-      } else if (std::find(nb->methods.begin(), nb->methods.end(), obj) == nb->methods.end() && obj->name != "_") {
+      } else if (std::find(nb->methods.begin(), nb->methods.end(), obj) == nb->methods.end() && obj->name != "_" &&
+                 std::find(methods_of[nb->obj].begin(), methods_of[nb->obj].end(), fd) == methods_of[nb->obj].end()) {
         // methods on an alias of a local named type
         bool dup = false;
         for (Func* m : nb->methods)

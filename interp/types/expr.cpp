@@ -496,7 +496,7 @@ void Impl::convert_untyped(Operand& x, Type* target) {
     if (is_untyped(target) || is_untyped(x.type)) {
       if (code == 1) error(x.expr->pos, describe(x) + " truncated to " + tstr(t));
       else if (code == 2) error(x.expr->pos, describe(x) + " overflows " + tstr(t));
-      else error(x.expr->pos, "cannot convert " + describe(x) + " to type " + tstr(target));
+      else error(x.expr->pos, "cannot convert " + describe(x) + " to " + tstr(target));
     }
     x.mode = ExprMode::Invalid;
     return;
@@ -581,15 +581,11 @@ void Impl::set_expr_type(Expr* e, Type* t, bool final) {
 
 void Impl::match_types(Operand& x, Operand& y) {
   auto may_convert = [&](Operand& a, Operand& b) {
-    bool ta = !is_untyped(a.type), tb = !is_untyped(b.type);
-    if (ta && tb) return false;
-    auto all_num = [](Type* t) { return is_numeric(t); };
-    if (all_num(a.type) != all_num(b.type)) return false;
+    if (is_interface(a.type) || is_interface(b.type)) return true;
     if (is_boolean(a.type) != is_boolean(b.type)) return false;
     if (is_string(a.type) != is_string(b.type)) return false;
-    if (is_nil_type(a.type)) return has_nil(b.type);
-    if (is_nil_type(b.type)) return has_nil(a.type);
-    if (a.type->underlying()->kind == TypeKind::Pointer || b.type->underlying()->kind == TypeKind::Pointer) return false;
+    if (is_nil_operand(a) && !has_nil(b.type)) return false;
+    if (is_nil_operand(b) && !has_nil(a.type)) return false;
     return true;
   };
   if (may_convert(x, y)) {
@@ -636,7 +632,7 @@ void Impl::unary(Operand& x, UnaryExpr* e) {
       return;
     }
     if (c->dir == ChanDir::Send) {
-      error(e->pos, "invalid operation: cannot receive from send-only channel " + describe(x));
+      error(e->x->pos, "invalid operation: cannot receive from send-only channel " + describe(x));
       x.mode = ExprMode::Invalid;
       return;
     }

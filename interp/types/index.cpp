@@ -210,7 +210,7 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
           Operand vx;
           if (i >= st->fields.size()) {
             expr(vx, el);
-            if (!reported_count) error(el->pos, "too many values in struct literal of type " + tstr(base));
+            if (!reported_count) error(el->pos, "too many values in " + estr(e));
             reported_count = true;
             i++;
             continue;
@@ -224,7 +224,7 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
           i++;
         }
         if (i < st->fields.size() && !reported_count)
-          error(e->rbrace.valid() ? e->rbrace : e->pos, "too few values in struct literal of type " + tstr(base));
+          error(e->rbrace.valid() ? e->rbrace : e->pos, "too few values in " + estr(e));
       }
       break;
     }

@@ -125,7 +125,7 @@ void Impl::stmt(Stmt* s, int ctxt) {
         return;
       }
       if (c->dir == ChanDir::Recv) {
-        error(ss->arrow.valid() ? ss->arrow : s->pos, "invalid operation: cannot send to receive-only channel " + describe(ch));
+        error(ss->chan->pos, "invalid operation: cannot send to receive-only channel " + describe(ch));
         return;
       }
       assignment(v, c->elem, "send");
@@ -183,7 +183,7 @@ void Impl::stmt(Stmt* s, int ctxt) {
         return;
       }
       if (f->mode == ExprMode::Builtin && !is_stmt_call(call, x.mode)) {
-        error(call->pos, std::string(what) + " discards result of " + estr(call));
+        error(call->pos, std::string(what) + " discards result of " + describe(x));
         return;
       }
       return;
@@ -312,7 +312,7 @@ void Impl::switch_stmt(SwitchStmt* s, int ctxt) {
       if (v.mode == ExprMode::Constant && v.val->kind != Constant::Bool) {
         std::string key = constant_key(*v.val) + "@" + tstr(v.type);
         auto [it, ok] = seen.emplace(key, e->pos);
-        if (!ok) error(e->pos, "duplicate case " + estr(e) + " in expression switch\n\tprevious case at line " + std::to_string(it->second.line));
+        if (!ok) error(e->pos, "duplicate case " + describe(v) + " in expression switch\n\t" + where(it->second) + ": previous case");
       }
     }
     open_scope(cc);
@@ -405,7 +405,7 @@ void Impl::type_switch_stmt(TypeSwitchStmt* s, int ctxt) {
       }
       for (auto& [t, p] : seen)
         if (identical(t, T)) {
-          error(e->pos, "duplicate case " + tstr(T) + " in type switch\n\tprevious case at line " + std::to_string(p.line));
+          error(e->pos, "duplicate case " + tstr(T) + " in type switch\n\t" + where(p) + ": previous case");
           break;
         }
       seen.push_back({T, e->pos});
@@ -460,7 +460,7 @@ void Impl::select_stmt(SelectStmt* s, int ctxt) {
       if (!u || u->op != Tok::Arrow) valid = false;
     }
     if (!valid) {
-      error(cc->comm->pos, "select case must be receive, send or assign recv");
+      error(cc->comm->pos, "select case must be send or receive (possibly with assignment)");
       continue;
     }
     open_scope(cc);
@@ -749,7 +749,9 @@ struct LabelWalker {
       if (it == labels.end()) {
         if (b->tok == Tok::Goto || !b->target) {
           if (b->tok == Tok::Goto || !b->label->obj)
-            c.error(b->label->pos, "label " + b->label->name + " not defined");
+            c.error(b->label->pos, b->tok == Tok::Goto ? "label " + b->label->name + " not defined"
+                                                      : std::string(b->tok == Tok::Break ? "break" : "continue") +
+                                                            " label not defined: " + b->label->name);
         }
         continue;
       }
