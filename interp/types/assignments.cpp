@@ -409,7 +409,8 @@ void Impl::short_var_decl(AssignStmt* s) {
     }
   }
   init_vars(lhs_vars, s->rhs, s->pos);
-  if (new_vars.empty() && !bad && !global) soft_error(s->pos, "no new variables on left side of :=");
+  if (new_vars.empty() && !bad && !global)
+    soft_error(s->tok_pos.valid() ? s->tok_pos : s->pos, "no new variables on left side of :=");
   for (size_t i = 0; i < new_vars.size(); i++) {
     declare_local(new_ids[i], new_vars[i]);
     if (!global && fenv) fenv->locals.push_back(new_vars[i]);
@@ -435,7 +436,8 @@ void Impl::return_stmt(ReturnStmt* s) {
       for (Var* v : res->vars) {
         Object* o = scope->lookup(v->name);
         if (o && o != v && v->name != "_")
-          error(s->pos, "result parameter " + v->name + " not in scope at return\n\tinner declaration of " + v->name);
+          error(s->pos, "result parameter " + v->name + " not in scope at return\n\t" + where(o->pos) +
+                            ": inner declaration of var " + v->name + " " + tstr(o->type));
       }
     }
     return;

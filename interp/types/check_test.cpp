@@ -4,7 +4,9 @@
 
 #include <pthread.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "interp/syntax/parser.h"
 #include "interp/syntax/printer.h"
@@ -324,4 +326,27 @@ TEST(Check, DeepNesting) {
   pthread_join(th, nullptr);
   pthread_attr_destroy(&attr);
   EXPECT_EQ(job.first_error, "expression or statement nested too deeply");
+}
+
+// Whole erroneous programs: the messages, positions and follow-up lines are those of the Go
+// compiler (testdata/messages/*.out hold its output, from `go tool compile -e`).
+TEST(Check, MessagesMatchTheCompiler) {
+  const std::string dir = std::string(ZERL_SOURCE_DIR) + "/interp/types/testdata/messages/";
+  for (const char* name : {"a", "b", "c", "d"}) {
+    auto read = [](const std::string& path) {
+      std::ifstream in(path);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      return ss.str();
+    };
+    std::string src = read(dir + name + ".go"), want = read(dir + name + ".out");
+    auto pr = parse(std::string(name) + ".go", src, ParseMode::File);
+    ASSERT_TRUE(pr.ok()) << name;
+    StubImporter imp(kStubs);
+    Checker c(&imp);
+    c.check(pr.file);
+    std::string got;
+    for (auto& e : c.errors()) got += e.format() + "\n";
+    EXPECT_EQ(got, want) << name;
+  }
 }

@@ -285,7 +285,8 @@ void Impl::func_decl(Func* obj, DeclInfo* d) {
         std::string what = nb ? "cannot define new methods on non-local type " + tstr(base)
                               : "invalid receiver type " + tstr(rt);
         if (!nb && base->kind == TypeKind::Basic) what = "cannot define new methods on non-local type " + tstr(base);
-        error(fd->recv->pos, what);
+        Expr* rte = fd->recv->list.empty() ? nullptr : fd->recv->list[0]->ftype;
+        error(rte ? rte->pos : fd->recv->pos, what);
       } else if (nb->under && (nb->under->kind == TypeKind::Pointer || nb->under->kind == TypeKind::Interface)) {
         error(fd->recv->pos, "invalid receiver type " + tstr(rt) +
                                  (nb->under->kind == TypeKind::Pointer ? " (pointer or interface type)" : " (pointer or interface type)"));

@@ -17,6 +17,7 @@ struct Writer {
     for (size_t i = 0; i < t->len(); i++) {
       if (i) out += ", ";
       Var* v = t->vars[i];
+      if (rel && !v->name.empty()) out += v->name + " ";  // messages show parameter names
       if (variadic && i + 1 == t->len()) {
         out += "...";
         if (auto* s = v->type->as<Slice>()) {
