@@ -39,6 +39,8 @@ std::shared_ptr<PackageProvider> embedded_stdlib() {
     stdlib::register_sync_natives();
     stdlib::register_syscall_natives();
     stdlib::register_os_file_natives();
+    stdlib::register_regexp_natives();
+    stdlib::register_rand_natives();
   });
   static auto p = std::make_shared<Embedded>();
   return p;

@@ -17,5 +17,7 @@ void register_log_natives();
 void register_sync_natives();
 void register_syscall_natives();
 void register_os_file_natives();
+void register_regexp_natives();
+void register_rand_natives();
 
 }  // namespace zerl::stdlib

@@ -1,4 +1,5 @@
-// Package rand: pseudo-random numbers (a 64-bit permuted congruential generator).
+// Package rand: pseudo-random numbers with Go's generator and value streams (natives over the
+// C++ core). The top-level functions draw from the process-wide source.
 package rand
 
 type Source interface {
@@ -6,96 +7,127 @@ type Source interface {
 	Seed(seed int64)
 }
 
-type pcg struct {
-	state uint64
+type Source64 interface {
+	Source
+	Uint64() uint64
 }
 
-func (p *pcg) Seed(seed int64) { p.state = uint64(seed)*6364136223846793005 + 1442695040888963407 }
+type cell struct{}
 
-func (p *pcg) Uint64() uint64 {
-	p.state = p.state*6364136223846793005 + 1442695040888963407
-	x := p.state
-	x ^= x >> 33
-	x *= 0xff51afd7ed558ccd
-	x ^= x >> 33
-	x *= 0xc4ceb9fe1a85ec53
-	x ^= x >> 33
-	return x
+// rngSource is Go's lagged Fibonacci source, held in C++.
+type rngSource struct {
+	h *cell
 }
 
-func (p *pcg) Int63() int64 { return int64(p.Uint64() >> 1) }
+func newSource(seed int64) *cell
+func sourceInt63(h *cell) int64
+func sourceUint64(h *cell) uint64
+func sourceSeed(h *cell, seed int64)
 
-func NewSource(seed int64) Source {
-	p := &pcg{}
-	p.Seed(seed)
-	return p
-}
+func (s *rngSource) Int63() int64    { return sourceInt63(s.h) }
+func (s *rngSource) Uint64() uint64  { return sourceUint64(s.h) }
+func (s *rngSource) Seed(seed int64) { sourceSeed(s.h, seed) }
 
+func NewSource(seed int64) Source { return &rngSource{newSource(seed)} }
+
+// A Rand over a C++ source (rngSource) or over any script Source.
 type Rand struct {
 	src Source
+	h   *cell
 }
 
-func New(src Source) *Rand { return &Rand{src} }
+func randOver(src *cell) *cell
+func randScript(src Source, has64 bool) *cell
+func randSeed(h *cell, seed int64)
+func randInt63(h *cell) int64
+func randUint32(h *cell) uint32
+func randUint64(h *cell) uint64
+func randInt31(h *cell) int32
+func randInt(h *cell) int
+func randInt63n(h *cell, n int64) int64
+func randInt31n(h *cell, n int32) int32
+func randIntn(h *cell, n int) int
+func randFloat64(h *cell) float64
+func randFloat32(h *cell) float32
+func randPerm(h *cell, m []int)
+func randShuffle(h *cell, n int, swap func(i, j int))
+func randNormFloat64(h *cell) float64
+func randExpFloat64(h *cell) float64
+func randRead(h *cell, p []byte) int
 
-func (r *Rand) Seed(seed int64) { r.src.Seed(seed) }
-func (r *Rand) Int63() int64    { return r.src.Int63() }
-func (r *Rand) Uint32() uint32  { return uint32(r.Int63() >> 31) }
-func (r *Rand) Uint64() uint64  { return uint64(r.Int63())>>31 | uint64(r.Int63())<<32 }
-func (r *Rand) Int31() int32    { return int32(r.Int63() >> 32) }
-func (r *Rand) Int() int        { return int(uint(r.Int63())) }
+func New(src Source) *Rand {
+	if s, ok := src.(*rngSource); ok {
+		return &Rand{src: src, h: randOver(s.h)}
+	}
+	_, has64 := src.(Source64)
+	return &Rand{src: src, h: randScript(src, has64)}
+}
+
+func (r *Rand) Seed(seed int64)      { randSeed(r.h, seed) }
+func (r *Rand) Int63() int64         { return randInt63(r.h) }
+func (r *Rand) Uint32() uint32       { return randUint32(r.h) }
+func (r *Rand) Uint64() uint64       { return randUint64(r.h) }
+func (r *Rand) Int31() int32         { return randInt31(r.h) }
+func (r *Rand) Int() int             { return randInt(r.h) }
+func (r *Rand) Float64() float64     { return randFloat64(r.h) }
+func (r *Rand) Float32() float32     { return randFloat32(r.h) }
+func (r *Rand) NormFloat64() float64 { return randNormFloat64(r.h) }
+func (r *Rand) ExpFloat64() float64  { return randExpFloat64(r.h) }
 
 func (r *Rand) Int63n(n int64) int64 {
 	if n <= 0 {
 		panic("invalid argument to Int63n")
 	}
-	return r.Int63() % n
+	return randInt63n(r.h, n)
 }
 
 func (r *Rand) Int31n(n int32) int32 {
 	if n <= 0 {
 		panic("invalid argument to Int31n")
 	}
-	return int32(r.Int63() % int64(n))
+	return randInt31n(r.h, n)
 }
 
 func (r *Rand) Intn(n int) int {
 	if n <= 0 {
 		panic("invalid argument to Intn")
 	}
-	return int(r.Int63() % int64(n))
+	return randIntn(r.h, n)
 }
-
-func (r *Rand) Float64() float64 { return float64(r.Int63()>>10) / (1 << 53) }
-func (r *Rand) Float32() float32 { return float32(r.Float64()) }
 
 func (r *Rand) Perm(n int) []int {
 	m := make([]int, n)
-	for i := 0; i < n; i++ {
-		j := r.Intn(i + 1)
-		m[i] = m[j]
-		m[j] = i
-	}
+	randPerm(r.h, m)
 	return m
 }
 
 func (r *Rand) Shuffle(n int, swap func(i, j int)) {
-	for i := n - 1; i > 0; i-- {
-		swap(i, r.Intn(i+1))
+	if n < 0 {
+		panic("invalid argument to Shuffle")
 	}
+	randShuffle(r.h, n, swap)
 }
 
-var global = New(NewSource(1))
+func (r *Rand) Read(p []byte) (n int, err error) { return randRead(r.h, p), nil }
 
-func Seed(seed int64)                 { global.Seed(seed) }
-func Int63() int64                    { return global.Int63() }
-func Uint32() uint32                  { return global.Uint32() }
-func Uint64() uint64                  { return global.Uint64() }
-func Int31() int32                    { return global.Int31() }
-func Int() int                        { return global.Int() }
-func Int63n(n int64) int64            { return global.Int63n(n) }
-func Int31n(n int32) int32            { return global.Int31n(n) }
-func Intn(n int) int                  { return global.Intn(n) }
-func Float64() float64                { return global.Float64() }
-func Float32() float32                { return global.Float32() }
-func Perm(n int) []int                { return global.Perm(n) }
-func Shuffle(n int, swap func(i, j int)) { global.Shuffle(n, swap) }
+// The process-wide Rand.
+var globalRand = &Rand{h: globalCell()}
+
+func globalCell() *cell
+
+func Seed(seed int64)                    { globalRand.Seed(seed) }
+func Int63() int64                       { return globalRand.Int63() }
+func Uint32() uint32                     { return globalRand.Uint32() }
+func Uint64() uint64                     { return globalRand.Uint64() }
+func Int31() int32                       { return globalRand.Int31() }
+func Int() int                           { return globalRand.Int() }
+func Int63n(n int64) int64               { return globalRand.Int63n(n) }
+func Int31n(n int32) int32               { return globalRand.Int31n(n) }
+func Intn(n int) int                     { return globalRand.Intn(n) }
+func Float64() float64                   { return globalRand.Float64() }
+func Float32() float32                   { return globalRand.Float32() }
+func Perm(n int) []int                   { return globalRand.Perm(n) }
+func Shuffle(n int, swap func(i, j int)) { globalRand.Shuffle(n, swap) }
+func Read(p []byte) (n int, err error)   { return globalRand.Read(p) }
+func NormFloat64() float64               { return globalRand.NormFloat64() }
+func ExpFloat64() float64                { return globalRand.ExpFloat64() }
