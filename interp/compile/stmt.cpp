@@ -914,7 +914,7 @@ void FuncGen::defer_builtin(CallExpr* c, bool go) {
   auto* id = fun->as<Ident>();
   auto* b = id && id->obj ? id->obj->as<T::Builtin>() : nullptr;
   if (!b || (b->id != T::BuiltinId::Panic && b->id != T::BuiltinId::Print && b->id != T::BuiltinId::Println &&
-             b->id != T::BuiltinId::Recover))
+             b->id != T::BuiltinId::Recover && b->id != T::BuiltinId::Close))
     unsupported(c, go ? "go with this built-in" : "defer of this built-in");
   vm::Func* thunk = P.new_func(F->name + ".deferwrap" + std::to_string(++closure_count(F)), F->file);
   thunk->line = c->pos.line;
@@ -937,6 +937,8 @@ void FuncGen::defer_builtin(CallExpr* c, bool go) {
   g.line = c->pos.line;
   if (b->id == T::BuiltinId::Panic) {
     g.emit(Op::Panic, 0);
+  } else if (b->id == T::BuiltinId::Close) {
+    g.emit(Op::Close, 0);
   } else if (b->id == T::BuiltinId::Recover) {
     thunk->recover_in_caller = true;
     int32_t r = g.alloc(16);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <gc/gc.h>
+
 #include "interp/runtime/gc.h"
 #include "interp/vm/chan.h"
 #include "interp/vm/native.h"
@@ -94,6 +96,7 @@ void register_os_natives() {
 
 void register_runtime_natives() {
   vm::register_native("runtime", "GC", [](const void*, void*) { rt::gc_collect(); });
+  vm::register_native("runtime/debug", "FreeOSMemory", [](const void*, void*) { rt::gc_collect(); });
   vm::register_native("runtime", "Gosched", [](const void*, void*) { vm::gosched(); });
   vm::register_native("runtime", "NumGoroutine", [](const void*, void* r) {
     *static_cast<int64_t*>(r) = vm::goroutine_count();
@@ -101,8 +104,18 @@ void register_runtime_natives() {
   vm::register_native("runtime", "NumCPU", [](const void*, void* r) {
     *static_cast<int64_t*>(r) = std::max<int64_t>(1, std::thread::hardware_concurrency());
   });
-  vm::register_native("runtime", "heapSize", [](const void*, void* r) {
-    *static_cast<uint64_t*>(r) = rt::gc_heap_size();
+  vm::register_native("runtime", "readMemStats", [](const void* p, void*) {
+    struct MemStats {
+      uint64_t alloc, total_alloc, sys, mallocs, frees, heap_alloc, heap_sys, heap_idle, heap_inuse;
+      uint32_t num_gc;
+    };
+    auto* m = *static_cast<MemStats* const*>(p);
+    uint64_t heap = GC_get_heap_size(), free = GC_get_free_bytes();
+    m->alloc = m->heap_alloc = m->heap_inuse = heap - free;
+    m->total_alloc = GC_get_total_bytes();
+    m->sys = m->heap_sys = heap + GC_get_unmapped_bytes();
+    m->heap_idle = free;
+    m->num_gc = uint32_t(GC_get_gc_no());
   });
   vm::register_native("runtime", "Caller", [](const void* p, void* r) {
     struct Res {

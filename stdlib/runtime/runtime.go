@@ -38,11 +38,6 @@ type MemStats struct {
 	NumGC      uint32
 }
 
-func ReadMemStats(m *MemStats) {
-	m.Alloc = heapSize()
-	m.HeapAlloc = m.Alloc
-	m.Sys = m.Alloc
-	m.HeapSys = m.Alloc
-}
+func ReadMemStats(m *MemStats) { readMemStats(m) }
 
-func heapSize() uint64
+func readMemStats(m *MemStats)

@@ -81,6 +81,8 @@ Result run_one(const std::string& zerl, const std::string& root, const std::stri
     close(fds[1]);
     int devnull = open("/dev/null", O_RDONLY);
     if (devnull >= 0) dup2(devnull, 0);
+    setenv("GOOS", "linux", 1);  // as Go's own test driver sets them
+    setenv("GOARCH", "amd64", 1);
     alarm(unsigned(timeout_s));
     execl(zerl.c_str(), zerl.c_str(), file.c_str(), (char*)nullptr);
     _exit(127);
