@@ -68,12 +68,12 @@ void Impl::assignment(Operand& x, Type* T, const std::string& context) {
     case ExprMode::Value:
     case ExprMode::CommaOk: break;
     default:
-      error(x.expr->pos, "cannot assign " + describe(x) + " to " + (T ? tstr(T) : "_") + " in " + context);
+      error(start_pos(x.expr), "cannot assign " + describe(x) + " to " + (T ? tstr(T) : "_") + " in " + context);
       x.mode = ExprMode::Invalid;
       return;
   }
   if (x.type->kind == TypeKind::Tuple) {
-    error(x.expr->pos, "multiple-value " + estr(x.expr) + " (value of type " + tstr(x.type) + ") in single-value context");
+    error(start_pos(x.expr), "multiple-value " + estr(x.expr) + " (value of type " + tstr(x.type) + ") in single-value context");
     x.mode = ExprMode::Invalid;
     return;
   }
@@ -81,7 +81,7 @@ void Impl::assignment(Operand& x, Type* T, const std::string& context) {
     Type* target = T;
     if (!T || is_interface(T)) {
       if (!T && is_nil_type(x.type)) {
-        error(x.expr->pos, "use of untyped nil in " + context);
+        error(start_pos(x.expr), "use of untyped nil in " + context);
         x.mode = ExprMode::Invalid;
         return;
       }
@@ -99,7 +99,7 @@ void Impl::assignment(Operand& x, Type* T, const std::string& context) {
       std::string msg = "cannot use " + describe(x) + " as " + tstr(target) + " value in " + context;
       if (code == 1) msg += " (truncated)";
       else if (code == 2) msg += " (overflows)";
-      error(x.expr->pos, msg);
+      error(start_pos(x.expr), msg);
       x.mode = ExprMode::Invalid;
       return;
     }
@@ -117,7 +117,7 @@ void Impl::assignment(Operand& x, Type* T, const std::string& context) {
   if (!assignable(x, T, &reason)) {
     std::string msg = "cannot use " + describe(x) + " as type " + tstr(T) + " in " + context;
     if (!reason.empty()) msg += ":\n\t" + reason;
-    error(x.expr->pos, msg);
+    error(start_pos(x.expr), msg);
     x.mode = ExprMode::Invalid;
   }
 }
@@ -132,7 +132,7 @@ void Impl::init_var(Var* lhs, Operand& x, const std::string& context) {
     Type* t = x.type;
     if (is_untyped(t)) {
       if (is_nil_type(t)) {
-        error(x.expr->pos, "use of untyped nil in " + context);
+        error(start_pos(x.expr), "use of untyped nil in " + context);
         lhs->type = invalid_type();
         return;
       }

@@ -332,7 +332,7 @@ TEST(Check, DeepNesting) {
 // compiler (testdata/messages/*.out hold its output, from `go tool compile -e`).
 TEST(Check, MessagesMatchTheCompiler) {
   const std::string dir = std::string(ZERL_SOURCE_DIR) + "/interp/types/testdata/messages/";
-  for (const char* name : {"a", "b", "c", "d"}) {
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
     auto read = [](const std::string& path) {
       std::ifstream in(path);
       std::stringstream ss;

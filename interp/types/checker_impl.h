@@ -300,6 +300,12 @@ inline bool is_nil_type(Type* t) {
   return b && b->bkind == BasicKind::UntypedNil;
 }
 Expr* unparen(Expr* e);
+// The position of an expression's first token (a binary expression's own position is its
+// operator's): where the compiler reports errors about an operand.
+inline Pos start_pos(Expr* e) {
+  while (e && e->kind == NodeKind::BinaryExpr) e = static_cast<BinaryExpr*>(e)->x;
+  return e ? e->pos : Pos();
+}
 bool is_nil_operand(const Operand& o);
 
 }  // namespace zerl::types

@@ -83,7 +83,7 @@ void Impl::conversion(Operand& x, Type* T, Expr* call) {
       } else if (code == 1 || code == 2) {
         std::string msg = "cannot convert " + describe(x) + " to type " + tstr(T) + (code == 1 ? " (truncated)" : "");
         if (code == 2) msg = "cannot convert " + describe(x) + " to type " + tstr(T) + " (overflows)";
-        error(x.expr->pos, msg);
+        error(start_pos(x.expr), msg);
         x.mode = ExprMode::Invalid;
         return;
       }
@@ -108,7 +108,7 @@ void Impl::conversion(Operand& x, Type* T, Expr* call) {
   }
   if (!ok) {
     std::string reason;
-    error(x.expr ? x.expr->pos : call->pos, "cannot convert " + describe(x) + " to type " + tstr(T));
+    error(x.expr ? start_pos(x.expr) : call->pos, "cannot convert " + describe(x) + " to type " + tstr(T));
     x.mode = ExprMode::Invalid;
     return;
   }

@@ -77,7 +77,7 @@ void Impl::single_value(Operand& x) {
   if (x.mode == ExprMode::Value && x.type && x.type->kind == TypeKind::Tuple) {
     auto* t = x.type->as<Tuple>();
     if (t->len() != 1) {
-      error(x.expr->pos, "multiple-value " + estr(x.expr) + " (value of type " + tstr(x.type) + ") in single-value context");
+      error(start_pos(x.expr), "multiple-value " + estr(x.expr) + " (value of type " + tstr(x.type) + ") in single-value context");
       x.mode = ExprMode::Invalid;
     }
   }
@@ -371,9 +371,9 @@ void Impl::check_representable(Operand& x, Basic* t) {
     return;
   }
   std::string d = describe(x), ts = tstr(t);
-  if (code == 1) error(x.expr->pos, d + " truncated to " + ts);
-  else if (code == 2) error(x.expr->pos, d + " overflows " + ts);
-  else error(x.expr->pos, "cannot convert " + d + " to type " + ts);
+  if (code == 1) error(start_pos(x.expr), d + " truncated to " + ts);
+  else if (code == 2) error(start_pos(x.expr), d + " overflows " + ts);
+  else error(start_pos(x.expr), "cannot convert " + d + " to type " + ts);
   x.mode = ExprMode::Invalid;
 }
 
@@ -387,7 +387,7 @@ void Impl::overflow(Operand& x, Pos pos) {
         if (code == 2 || code == 1)
           error(pos.valid() ? pos : x.expr->pos, "constant " + x.val->str() + " overflows " + tstr(x.type));
         else
-          error(x.expr->pos, "cannot convert " + describe(x) + " to type " + tstr(x.type));
+          error(start_pos(x.expr), "cannot convert " + describe(x) + " to type " + tstr(x.type));
         x.mode = ExprMode::Invalid;
         return;
       }
@@ -494,9 +494,9 @@ void Impl::convert_untyped(Operand& x, Type* target) {
   if (!implicit_type(x, target, &nt, &v, &code)) {
     Type* t = target->underlying();
     if (is_untyped(target) || is_untyped(x.type)) {
-      if (code == 1) error(x.expr->pos, describe(x) + " truncated to " + tstr(t));
-      else if (code == 2) error(x.expr->pos, describe(x) + " overflows " + tstr(t));
-      else error(x.expr->pos, "cannot convert " + describe(x) + " to " + tstr(target));
+      if (code == 1) error(start_pos(x.expr), describe(x) + " truncated to " + tstr(t));
+      else if (code == 2) error(start_pos(x.expr), describe(x) + " overflows " + tstr(t));
+      else error(start_pos(x.expr), "cannot convert " + describe(x) + " to " + tstr(target));
     }
     x.mode = ExprMode::Invalid;
     return;
@@ -656,7 +656,7 @@ void Impl::unary(Operand& x, UnaryExpr* e) {
     default: break;
   }
   if (!ok) {
-    error(e->pos, "invalid operation: operator " + std::string(tok_string(e->op)) + " not defined on " + describe(x));
+    error(start_pos(e->x), "invalid operation: operator " + std::string(tok_string(e->op)) + " not defined on " + describe(x));
     x.mode = ExprMode::Invalid;
     return;
   }
@@ -676,7 +676,7 @@ void Impl::shift(Operand& x, Operand& y, Expr* e, Tok op) {
   if (x.mode == ExprMode::Constant) xval = const_to_int(*x.val);
   if (is_integer(x.type) || (is_untyped(x.type) && x.mode == ExprMode::Constant && xval.kind == Constant::Int)) {
   } else {
-    error(x.expr->pos, "invalid operation: shifted operand " + describe(x) + " must be integer");
+    error(start_pos(x.expr), "invalid operation: shifted operand " + describe(x) + " must be integer");
     x.mode = ExprMode::Invalid;
     return;
   }
@@ -741,7 +741,7 @@ void Impl::shift(Operand& x, Operand& y, Expr* e, Tok op) {
     }
   }
   if (!is_integer(x.type)) {
-    error(x.expr->pos, "invalid operation: shifted operand " + describe(x) + " must be integer");
+    error(start_pos(x.expr), "invalid operation: shifted operand " + describe(x) + " must be integer");
     x.mode = ExprMode::Invalid;
     return;
   }
@@ -853,7 +853,7 @@ void Impl::binary_rest(Operand& x, Expr* e, Expr* rhs, Tok op, Pos oppos) {
     if (!is_invalid(x.type) && !is_invalid(y.type)) {
       std::string es = e ? estr(e) : estr(lhs) + " " + std::string(tok_string(op)) + " " + estr(rhs);
       (void)oppos;
-      error(x.expr ? x.expr->pos : e->pos, "invalid operation: " + es + " (mismatched types " + tstr(x.type) + " and " + tstr(y.type) + ")");
+      error(x.expr ? start_pos(x.expr) : e->pos, "invalid operation: " + es + " (mismatched types " + tstr(x.type) + " and " + tstr(y.type) + ")");
     }
     x.mode = ExprMode::Invalid;
     return;
@@ -875,7 +875,7 @@ void Impl::binary_rest(Operand& x, Expr* e, Expr* rhs, Tok op, Pos oppos) {
   }
   if (!ok) {
     std::string es = e ? estr(e) : estr(lhs) + " " + std::string(tok_string(op)) + "= " + estr(rhs);
-    error(x.expr ? x.expr->pos : oppos, "invalid operation: operator " + std::string(tok_string(op)) + " not defined on " + describe(x));
+    error(x.expr ? start_pos(x.expr) : oppos, "invalid operation: operator " + std::string(tok_string(op)) + " not defined on " + describe(x));
     (void)es;
     x.mode = ExprMode::Invalid;
     return;
