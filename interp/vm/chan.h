@@ -1,38 +1,27 @@
-// Channels, select and goroutines.
-//
-// Every channel operation runs under one process-wide lock, and a blocked goroutine waits on
-// its own condition variable until another goroutine completes its operation (hands it a value,
-// takes its value, or closes the channel). With one lock, select can wait on several channels
-// at once without lock ordering. When every goroutine is blocked, the program ends with Go's
-// deadlock error.
+// The VM's side of channels, select and goroutines: the runtime's channels (interp/runtime/
+// chan.h, select.h) and goroutine threads (sched.h), each goroutine running on its own Thread.
 #pragma once
 
 #include <cstdint>
 
-#include "interp/runtime/rtype.h"
+#include "interp/runtime/chan.h"
+#include "interp/runtime/select.h"
 #include "interp/vm/func.h"
 
 namespace zerl::vm {
 
-struct Chan;
+using rt::Chan;
+using rt::chan_close;
+using rt::chan_make;
+using rt::chan_recv;
+using rt::chan_send;
+inline int64_t chan_len(Chan* c) { return rt::chan_len(c); }
+inline int64_t chan_cap(Chan* c) { return rt::chan_cap(c); }
 
-Chan* chan_make(const rt::RType* elem, int64_t cap);
-void chan_send(Chan* c, const void* v);
-// Receives into dst (elem size bytes); returns false when the channel is closed and empty.
-bool chan_recv(Chan* c, void* dst);
-void chan_close(Chan* c);
-int64_t chan_len(Chan* c);
-int64_t chan_cap(Chan* c);
-
-// One case of a select, as the compiler lays it out in the frame.
-struct SelectCase {
-  Chan* chan;
-  void* data;   // send: the value; receive: where the value goes (may be null)
-  bool* ok;     // receive: the ok flag (may be null)
-  int64_t dir;  // 1 send, 2 receive
-};
+// One case of a select, as the compiler lays it out in the frame (dir 1 send, 2 receive).
+using rt::SelectCase;
 // Runs a select; returns the index of the case that ran, or -1 for default.
-int64_t chan_select(SelectCase* cases, int64_t n, bool has_default);
+inline int64_t chan_select(SelectCase* cases, int64_t n, bool has_default) { return rt::select(cases, n, has_default); }
 
 // Starts a goroutine running the func value `closure` with `size` bytes of argument area.
 void go_start(void* closure, const void* args, int64_t size);

@@ -17,6 +17,7 @@
 #include "interp/runtime/call.h"
 #include "interp/runtime/panic.h"
 #include "interp/runtime/print.h"
+#include "interp/runtime/sched.h"
 #include "interp/vm/chan.h"
 #include "interp/vm/glue.h"
 
@@ -150,14 +151,22 @@ Thread::Thread(size_t stack_bytes) : stack_bytes_(stack_bytes) {
   if (!g_prev_roots) {
     g_prev_roots = GC_get_push_other_roots();
     GC_set_push_other_roots(&Thread::gc_roots);
+    rt::set_trace_hook([](void* t) { return static_cast<Thread*>(t)->frames_text(); });
   }
-  g_threads.push_back(this);
+  // Under the collector's lock: a collection never sees the list half-updated.
+  GC_call_with_alloc_lock([](void* t) -> void* {
+    g_threads.push_back(static_cast<Thread*>(t));
+    return nullptr;
+  }, this);
 }
 
 Thread::~Thread() {
   {
     std::lock_guard lk(g_threads_mu);
-    std::erase(g_threads, this);
+    GC_call_with_alloc_lock([](void* t) -> void* {
+      std::erase(g_threads, static_cast<Thread*>(t));
+      return nullptr;
+    }, this);
   }
   munmap(stack_lo_, stack_bytes_);
   munmap(frames_, sizeof(Frame) * size_t(max_frames_));
@@ -211,6 +220,7 @@ Outcome Thread::run(Func* fn) {
   Outcome out;
   Thread* saved = tl_current;
   tl_current = this;
+  if (!saved) rt::set_vm_state(this);
   int base = nframes_;
   uint8_t* base_fp = top_;
   if (nframes_ > 0) {
@@ -253,6 +263,7 @@ Outcome Thread::run(Func* fn) {
 
 void Thread::run_goroutine(void* closure, const void* args, int64_t size, int64_t id) {
   tl_current = this;
+  rt::set_vm_state(this);
   Func* h = halt_func();
   uint8_t* base_fp = stack_lo_;
   auto* cl = static_cast<Closure*>(closure);
@@ -365,8 +376,10 @@ std::vector<Thread::Site> Thread::sites(int skip) const {
   return out;
 }
 
-std::string Thread::stack_text() const {
-  std::string s = "goroutine 1 [running]:\n";
+std::string Thread::stack_text() const { return "goroutine 1 [running]:\n" + frames_text(); }
+
+std::string Thread::frames_text() const {
+  std::string s;
   auto all = sites(0);
   if (all.size() > 100) {
     // Go prints the innermost 50 and outermost 50 frames

@@ -76,6 +76,11 @@ class Thread {
   // The thread running on this OS thread.
   static Thread* current();
 
+  // No Go frames on it: it can run another goroutine.
+  bool idle() const { return nframes_ == 0 && !panicking_; }
+  // Its Go frames, innermost first, as a goroutine trace lists them (without the header line).
+  std::string frames_text() const;
+
   // Script frames, innermost first: function name, file, line (for runtime.Caller and traces).
   struct Site {
     const Func* fn;
