@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "stdlib/path/filepath/filepath.h"
 #include "stdlib/strconv/strconv.h"
 #include "stdlib/strings/strings.h"
 #include "stdlib/unicode/unicode.h"
@@ -54,73 +55,11 @@ std::string AtoiError(std::string_view s) {
   return r.ok() ? std::string() : r.err->Error();
 }
 
-std::string Clean(std::string_view path) {
-  if (path.empty()) return ".";
-  bool rooted = path[0] == '/';
-  size_t n = path.size();
-  std::string out;
-  out.reserve(n);
-  size_t r = 0, dotdot = 0;
-  if (rooted) {
-    out += '/';
-    r = dotdot = 1;
-  }
-  while (r < n) {
-    if (path[r] == '/') {
-      r++;
-    } else if (path[r] == '.' && (r + 1 == n || path[r + 1] == '/')) {
-      r++;
-    } else if (path[r] == '.' && path[r + 1] == '.' && (r + 2 == n || path[r + 2] == '/')) {
-      r += 2;
-      if (out.size() > dotdot) {
-        out.pop_back();
-        while (out.size() > dotdot && out.back() != '/') out.pop_back();
-        if (out.size() > dotdot && out.back() == '/') out.pop_back();
-      } else if (!rooted) {
-        if (!out.empty()) out += '/';
-        out += "..";
-        dotdot = out.size();
-      }
-    } else {
-      if ((rooted && out.size() != 1) || (!rooted && !out.empty())) out += '/';
-      for (; r < n && path[r] != '/'; r++) out += path[r];
-    }
-  }
-  if (out.empty()) out.push_back('.');
-  return out;
-}
-
-std::string Join(std::string_view a, std::string_view b) {
-  if (a.empty() && b.empty()) return "";
-  if (a.empty()) return Clean(b);
-  if (b.empty()) return Clean(a);
-  std::string s(a);
-  s += '/';
-  s += b;
-  return Clean(s);
-}
-
-std::string Base(std::string_view path) {
-  if (path.empty()) return ".";
-  while (path.size() > 0 && path.back() == '/') path.remove_suffix(1);
-  size_t i = path.rfind('/');
-  if (i != std::string_view::npos) path.remove_prefix(i + 1);
-  if (path.empty()) return "/";
-  return std::string(path);
-}
-
-std::string Dir(std::string_view path) {
-  size_t i = path.rfind('/');
-  std::string_view d = i == std::string_view::npos ? std::string_view() : path.substr(0, i + 1);
-  return Clean(d);
-}
-
-std::string_view Ext(std::string_view path) {
-  for (size_t i = path.size(); i > 0 && path[i - 1] != '/'; i--) {
-    if (path[i - 1] == '.') return path.substr(i - 1);
-  }
-  return {};
-}
+std::string Clean(std::string_view path) { return gs::filepath::Clean(path); }
+std::string Join(std::string_view a, std::string_view b) { return gs::filepath::Join({a, b}); }
+std::string Base(std::string_view path) { return gs::filepath::Base(path); }
+std::string Dir(std::string_view path) { return gs::filepath::Dir(path); }
+std::string_view Ext(std::string_view path) { return gs::filepath::Ext(path); }
 
 bool Getwd(std::string* out, int* errnum) {
   struct stat dot, d;
@@ -161,150 +100,10 @@ bool Abs(std::string_view path, std::string* out, int* errnum) {
   return true;
 }
 
-namespace {
-
-// One class member or literal rune of a pattern; false when malformed.
-bool GetEsc(std::string_view& chunk, Rune* r) {
-  if (chunk.empty() || chunk[0] == '-' || chunk[0] == ']') return false;
-  if (chunk[0] == '\\') {
-    chunk.remove_prefix(1);
-    if (chunk.empty()) return false;
-  }
-  size_t w;
-  *r = DecodeRune(chunk, &w);
-  bool ok = !(*r == kRuneError && w == 1);
-  chunk.remove_prefix(w);
-  return ok && !chunk.empty();
-}
-
-// Splits off the leading stars and the chunk up to the next star outside a class.
-void ScanChunk(std::string_view& pattern, bool* star, std::string_view* chunk) {
-  *star = false;
-  while (!pattern.empty() && pattern[0] == '*') {
-    pattern.remove_prefix(1);
-    *star = true;
-  }
-  bool inrange = false;
-  size_t i = 0;
-  for (; i < pattern.size(); i++) {
-    char c = pattern[i];
-    if (c == '\\') {
-      if (i + 1 < pattern.size()) i++;
-    } else if (c == '[') {
-      inrange = true;
-    } else if (c == ']') {
-      inrange = false;
-    } else if (c == '*' && !inrange) {
-      break;
-    }
-  }
-  *chunk = pattern.substr(0, i);
-  pattern.remove_prefix(i);
-}
-
-// Matches chunk against the start of s; on success *rest is what is left of s. Malformed
-// parts are reported through *bad even after a mismatch, as long as the chunk is scanned.
-bool MatchChunk(std::string_view chunk, std::string_view s, std::string_view* rest, bool* bad) {
-  bool failed = false;
-  while (!chunk.empty()) {
-    if (!failed && s.empty()) failed = true;
-    char c = chunk[0];
-    if (c == '[') {
-      Rune r = 0;
-      if (!failed) {
-        size_t w;
-        r = DecodeRune(s, &w);
-        s.remove_prefix(w);
-      }
-      chunk.remove_prefix(1);
-      bool negated = false;
-      if (!chunk.empty() && chunk[0] == '^') {
-        negated = true;
-        chunk.remove_prefix(1);
-      }
-      bool match = false;
-      int nrange = 0;
-      for (;;) {
-        if (!chunk.empty() && chunk[0] == ']' && nrange > 0) {
-          chunk.remove_prefix(1);
-          break;
-        }
-        Rune lo, hi;
-        if (!GetEsc(chunk, &lo)) {
-          *bad = true;
-          return false;
-        }
-        hi = lo;
-        if (chunk[0] == '-') {
-          chunk.remove_prefix(1);
-          if (!GetEsc(chunk, &hi)) {
-            *bad = true;
-            return false;
-          }
-        }
-        if (lo <= r && r <= hi) match = true;
-        nrange++;
-      }
-      if (match == negated) failed = true;
-    } else if (c == '?') {
-      if (!failed) {
-        if (s[0] == '/') failed = true;
-        size_t w;
-        DecodeRune(s, &w);
-        s.remove_prefix(w);
-      }
-      chunk.remove_prefix(1);
-    } else {
-      if (c == '\\') {
-        chunk.remove_prefix(1);
-        if (chunk.empty()) {
-          *bad = true;
-          return false;
-        }
-      }
-      if (!failed) {
-        if (chunk[0] != s[0]) failed = true;
-        s.remove_prefix(1);
-      }
-      chunk.remove_prefix(1);
-    }
-  }
-  if (failed) return false;
-  *rest = s;
-  return true;
-}
-
-}  // namespace
-
 bool Match(std::string_view pattern, std::string_view name, bool* bad) {
-  *bad = false;
-  while (!pattern.empty()) {
-    bool star;
-    std::string_view chunk;
-    ScanChunk(pattern, &star, &chunk);
-    if (star && chunk.empty()) return name.find('/') == std::string_view::npos;
-    std::string_view t;
-    bool ok = MatchChunk(chunk, name, &t, bad);
-    if (ok && (t.empty() || !pattern.empty())) {
-      name = t;
-      continue;
-    }
-    if (*bad) return false;
-    bool advanced = false;
-    if (star) {
-      for (size_t i = 0; i < name.size() && name[i] != '/'; i++) {
-        if (MatchChunk(chunk, name.substr(i + 1), &t, bad)) {
-          if (pattern.empty() && !t.empty()) continue;
-          name = t;
-          advanced = true;
-          break;
-        }
-        if (*bad) return false;
-      }
-    }
-    if (!advanced) return false;
-  }
-  return name.empty();
+  auto r = gs::filepath::Match(pattern, name);
+  *bad = r.badPattern;
+  return r.matched;
 }
 
 }  // namespace zerl::zk::gocore
