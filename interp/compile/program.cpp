@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 #include "interp/compile/internal.h"
 #include "interp/runtime/call.h"
@@ -110,11 +111,22 @@ void apply_layout(vm::Func* f, const SigLayout& L) {
 }
 
 void native_missing(const void*, void*) { rt::panic_plain("zerl: function without body has no native binding"); }
+
+// Which program (which interpreter) compiles the methods of a package: one process may hold
+// several interpreters, and the method hook must build an entry in the program of the method.
+std::mutex g_owner_mu;
+std::unordered_map<const T::Package*, Program*> g_owner;
+
+void own_package(const T::Package* pkg, Program* p) {
+  std::lock_guard lk(g_owner_mu);
+  g_owner.emplace(pkg, p);
+}
 }  // namespace
 
 vm::Func* Program::func_of(T::Func* f) {
   auto it = func_map.find(f);
   if (it != func_map.end()) return it->second;
+  if (f->pkg) own_package(f->pkg, this);
   auto* sig = f->sig();
   T::Type* recv = sig->recv ? sig->recv->type : nullptr;
   std::string fname = file;
@@ -363,8 +375,21 @@ vm::Func* Program::method_expr(T::Type* recv, T::Func* m, const std::vector<int>
 namespace {
 Program* g_hook_program = nullptr;
 
+// The program that compiled the method's package (or the receiver type's), else the latest.
+Program* owner_of(const rt::RType* t, const rt::RMethod* m) {
+  const T::Package* pkg = m->obj ? m->obj->pkg : nullptr;
+  if (!pkg) {
+    const rt::RType* b = t->kind == rt::Kind::Pointer && t->elem ? t->elem : t;
+    if (auto* n = b->type ? b->type->as<T::Named>() : nullptr; n && n->obj) pkg = n->obj->pkg;
+  }
+  std::lock_guard lk(g_owner_mu);
+  auto it = pkg ? g_owner.find(pkg) : g_owner.end();
+  return it != g_owner.end() ? it->second : g_hook_program;
+}
+
 void* method_hook(const rt::RType* t, const rt::RMethod* m) {
-  return g_hook_program ? g_hook_program->method_entry(t, m) : nullptr;
+  Program* p = owner_of(t, m);
+  return p ? p->method_entry(t, m) : nullptr;
 }
 }  // namespace
 
@@ -374,6 +399,8 @@ Compiler::Compiler() : prog_(std::make_unique<Program>(this)) {
 }
 
 Compiler::~Compiler() {
+  std::lock_guard lk(g_owner_mu);
+  std::erase_if(g_owner, [&](const auto& e) { return e.second == prog_.get(); });
   if (g_hook_program == prog_.get()) g_hook_program = nullptr;
 }
 

@@ -1,6 +1,7 @@
 // End-to-end cases: each cases/NAME.go (or .zl) runs through the zerl binary; its stdout must
-// equal NAME.out, its stderr must begin with NAME.err (where '*' matches any characters within
-// a line; no NAME.err: stderr must be empty) and its exit status must be NAME.status (or 0).
+// equal NAME.out (or match all of NAME.outpat, where '*' matches any characters within a line),
+// its stderr must begin with NAME.err (with '*' likewise; no NAME.err: stderr must be empty) and
+// its exit status must be NAME.status (or 0).
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,18 +26,19 @@ std::string slurp(const std::string& path, bool* found = nullptr) {
   return ss.str();
 }
 
-// Does `text` begin with `pattern`, where '*' matches a run of characters other than '\n'?
-bool prefix_match(const char* p, const char* t) {
+// Does `text` begin with (whole: equal) `pattern`, where '*' matches a run of characters other
+// than '\n'?
+bool match(const char* p, const char* t, bool whole) {
   for (; *p; p++, t++) {
     if (*p == '*') {
       for (const char* u = t;; u++) {
-        if (prefix_match(p + 1, u)) return true;
+        if (match(p + 1, u, whole)) return true;
         if (!*u || *u == '\n') return false;
       }
     }
     if (*p != *t) return false;
   }
-  return true;
+  return !whole || !*t;
 }
 
 struct Outcome {
@@ -76,9 +78,14 @@ class Case : public testing::Test {
     std::string want_err = slurp(base + ".err", &has_err);
     std::string status = slurp(base + ".status", &has_status);
     EXPECT_EQ(r.status, has_status ? std::stoi(status) : 0) << r.err;
-    EXPECT_EQ(r.out, slurp(base + ".out"));
+    bool has_outpat;
+    std::string outpat = slurp(base + ".outpat", &has_outpat);
+    if (has_outpat)
+      EXPECT_TRUE(match(outpat.c_str(), r.out.c_str(), true)) << "stdout:\n" << r.out << "\nwant:\n" << outpat;
+    else
+      EXPECT_EQ(r.out, slurp(base + ".out"));
     if (has_err)
-      EXPECT_TRUE(prefix_match(want_err.c_str(), r.err.c_str())) << "stderr:\n" << r.err << "\nwant prefix:\n" << want_err;
+      EXPECT_TRUE(match(want_err.c_str(), r.err.c_str(), false)) << "stderr:\n" << r.err << "\nwant prefix:\n" << want_err;
     else
       EXPECT_EQ(r.err, "");
   }
