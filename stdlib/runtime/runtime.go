@@ -17,7 +17,7 @@ func NumCPU() int
 func GOMAXPROCS(n int) int             { return NumCPU() }
 func Version() string                  { return "go1.19" }
 func KeepAlive(x interface{})          {}
-func SetFinalizer(obj, finalizer interface{}) {}
+func SetFinalizer(obj, finalizer interface{})
 func Goexit()                          { panic("runtime.Goexit is not supported") }
 var MemProfileRate int = 512 * 1024
 
