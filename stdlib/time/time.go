@@ -68,75 +68,112 @@ func Sleep(d Duration) {
 	}
 }
 
+// The runtime's part of a timer (the natives in sync_natives.cpp mirror this layout).
+type runtimeTimer struct {
+	when   int64
+	period int64
+	fire   uintptr
+	c      chan Time // where a sending timer sends
+	index  int64
+	seq    uint64
+	f      func() // what an AfterFunc timer runs
+}
+
+func runtimeNano() int64
+func startTimer(r *runtimeTimer, kind int)
+func stopTimer(r *runtimeTimer) bool
+func resetTimer(r *runtimeTimer, when, period int64) bool
+
+// when is the runtime clock's reading d from now (saturating).
+func when(d Duration) int64 {
+	if d <= 0 {
+		return runtimeNano()
+	}
+	t := runtimeNano() + int64(d)
+	if t < 0 {
+		t = 1<<63 - 1
+	}
+	return t
+}
+
 // A Timer sends the time on C once its duration has passed, unless stopped.
 type Timer struct {
-	C       <-chan Time
-	c       chan Time
-	stopped bool
-	fired   bool
-	f       func()
+	C <-chan Time
+	r runtimeTimer
 }
 
 func NewTimer(d Duration) *Timer {
 	c := make(chan Time, 1)
-	t := &Timer{C: c, c: c}
-	go t.run(d)
+	t := &Timer{C: c}
+	t.r.when = when(d)
+	t.r.c = c
+	startTimer(&t.r, 0)
 	return t
 }
 
+// AfterFunc runs f on its own goroutine once d has passed.
 func AfterFunc(d Duration, f func()) *Timer {
-	t := &Timer{f: f}
-	go t.run(d)
+	t := &Timer{}
+	t.r.when = when(d)
+	t.r.f = f
+	startTimer(&t.r, 1)
 	return t
-}
-
-func (t *Timer) run(d Duration) {
-	Sleep(d)
-	if t.stopped {
-		return
-	}
-	t.fired = true
-	if t.f != nil {
-		t.f()
-		return
-	}
-	t.c <- Now()
 }
 
 func (t *Timer) Stop() bool {
-	was := !t.stopped && !t.fired
-	t.stopped = true
-	return was
+	if t.r.fire == 0 {
+		panic("time: Stop called on uninitialized Timer")
+	}
+	return stopTimer(&t.r)
+}
+
+func (t *Timer) Reset(d Duration) bool {
+	if t.r.fire == 0 {
+		panic("time: Reset called on uninitialized Timer")
+	}
+	return resetTimer(&t.r, when(d), 0)
 }
 
 func After(d Duration) <-chan Time { return NewTimer(d).C }
 
-// A Ticker sends the time on C every period.
+// A Ticker sends the time on C every period; ticks nobody takes are dropped.
 type Ticker struct {
-	C       <-chan Time
-	c       chan Time
-	stopped bool
+	C <-chan Time
+	r runtimeTimer
 }
 
 func NewTicker(d Duration) *Ticker {
 	if d <= 0 {
-		panic("non-positive interval for NewTicker")
+		panic(tickerError("non-positive interval for NewTicker"))
 	}
 	c := make(chan Time, 1)
-	t := &Ticker{C: c, c: c}
-	go func() {
-		for !t.stopped {
-			Sleep(d)
-			select {
-			case t.c <- Now():
-			default:
-			}
-		}
-	}()
+	t := &Ticker{C: c}
+	t.r.when = when(d)
+	t.r.period = int64(d)
+	t.r.c = c
+	startTimer(&t.r, 0)
 	return t
 }
 
-func (t *Ticker) Stop() { t.stopped = true }
+func (t *Ticker) Stop() {
+	if t.r.fire != 0 {
+		stopTimer(&t.r)
+	}
+}
+
+func (t *Ticker) Reset(d Duration) {
+	if d <= 0 {
+		panic(tickerError("non-positive interval for Ticker.Reset"))
+	}
+	if t.r.fire == 0 {
+		panic("time: Reset called on uninitialized Ticker")
+	}
+	resetTimer(&t.r, when(d), int64(d))
+}
+
+type tickerError string
+
+func (e tickerError) Error() string { return string(e) }
 
 func Tick(d Duration) <-chan Time {
 	if d <= 0 {

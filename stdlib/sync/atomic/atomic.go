@@ -1,46 +1,178 @@
-// Package atomic: atomic operations on integers and pointers-sized values.
+// Package atomic: atomic operations on integers, pointers and values.
 package atomic
+
+import "unsafe"
 
 func AddInt32(addr *int32, delta int32) (new int32)
 func AddInt64(addr *int64, delta int64) (new int64)
 func AddUint32(addr *uint32, delta uint32) (new uint32)
 func AddUint64(addr *uint64, delta uint64) (new uint64)
+func AddUintptr(addr *uintptr, delta uintptr) (new uintptr)
 func LoadInt32(addr *int32) int32
 func LoadInt64(addr *int64) int64
 func LoadUint32(addr *uint32) uint32
 func LoadUint64(addr *uint64) uint64
+func LoadUintptr(addr *uintptr) uintptr
+func LoadPointer(addr *unsafe.Pointer) unsafe.Pointer
 func StoreInt32(addr *int32, val int32)
 func StoreInt64(addr *int64, val int64)
 func StoreUint32(addr *uint32, val uint32)
 func StoreUint64(addr *uint64, val uint64)
+func StoreUintptr(addr *uintptr, val uintptr)
+func StorePointer(addr *unsafe.Pointer, val unsafe.Pointer)
 func SwapInt32(addr *int32, new int32) (old int32)
 func SwapInt64(addr *int64, new int64) (old int64)
+func SwapUint32(addr *uint32, new uint32) (old uint32)
+func SwapUint64(addr *uint64, new uint64) (old uint64)
+func SwapUintptr(addr *uintptr, new uintptr) (old uintptr)
+func SwapPointer(addr *unsafe.Pointer, new unsafe.Pointer) (old unsafe.Pointer)
 func CompareAndSwapInt32(addr *int32, old, new int32) (swapped bool)
 func CompareAndSwapInt64(addr *int64, old, new int64) (swapped bool)
 func CompareAndSwapUint32(addr *uint32, old, new uint32) (swapped bool)
 func CompareAndSwapUint64(addr *uint64, old, new uint64) (swapped bool)
+func CompareAndSwapUintptr(addr *uintptr, old, new uintptr) (swapped bool)
+func CompareAndSwapPointer(addr *unsafe.Pointer, old, new unsafe.Pointer) (swapped bool)
 
-type Int32 struct{ v int32 }
+type noCopy struct{}
 
-func (x *Int32) Load() int32           { return LoadInt32(&x.v) }
-func (x *Int32) Store(v int32)         { StoreInt32(&x.v, v) }
-func (x *Int32) Add(d int32) int32     { return AddInt32(&x.v, d) }
-func (x *Int32) CompareAndSwap(o, n int32) bool { return CompareAndSwapInt32(&x.v, o, n) }
+type Int32 struct {
+	_ noCopy
+	v int32
+}
 
-type Int64 struct{ v int64 }
+func (x *Int32) Load() int32                          { return LoadInt32(&x.v) }
+func (x *Int32) Store(val int32)                      { StoreInt32(&x.v, val) }
+func (x *Int32) Swap(new int32) (old int32)           { return SwapInt32(&x.v, new) }
+func (x *Int32) CompareAndSwap(old, new int32) bool   { return CompareAndSwapInt32(&x.v, old, new) }
+func (x *Int32) Add(delta int32) (new int32)          { return AddInt32(&x.v, delta) }
 
-func (x *Int64) Load() int64           { return LoadInt64(&x.v) }
-func (x *Int64) Store(v int64)         { StoreInt64(&x.v, v) }
-func (x *Int64) Add(d int64) int64     { return AddInt64(&x.v, d) }
-func (x *Int64) CompareAndSwap(o, n int64) bool { return CompareAndSwapInt64(&x.v, o, n) }
+type Int64 struct {
+	_ noCopy
+	v int64
+}
 
-type Bool struct{ v int32 }
+func (x *Int64) Load() int64                          { return LoadInt64(&x.v) }
+func (x *Int64) Store(val int64)                      { StoreInt64(&x.v, val) }
+func (x *Int64) Swap(new int64) (old int64)           { return SwapInt64(&x.v, new) }
+func (x *Int64) CompareAndSwap(old, new int64) bool   { return CompareAndSwapInt64(&x.v, old, new) }
+func (x *Int64) Add(delta int64) (new int64)          { return AddInt64(&x.v, delta) }
 
-func (x *Bool) Load() bool { return LoadInt32(&x.v) != 0 }
-func (x *Bool) Store(v bool) {
-	if v {
-		StoreInt32(&x.v, 1)
-	} else {
-		StoreInt32(&x.v, 0)
+type Uint32 struct {
+	_ noCopy
+	v uint32
+}
+
+func (x *Uint32) Load() uint32                        { return LoadUint32(&x.v) }
+func (x *Uint32) Store(val uint32)                    { StoreUint32(&x.v, val) }
+func (x *Uint32) Swap(new uint32) (old uint32)        { return SwapUint32(&x.v, new) }
+func (x *Uint32) CompareAndSwap(old, new uint32) bool { return CompareAndSwapUint32(&x.v, old, new) }
+func (x *Uint32) Add(delta uint32) (new uint32)       { return AddUint32(&x.v, delta) }
+
+type Uint64 struct {
+	_ noCopy
+	v uint64
+}
+
+func (x *Uint64) Load() uint64                        { return LoadUint64(&x.v) }
+func (x *Uint64) Store(val uint64)                    { StoreUint64(&x.v, val) }
+func (x *Uint64) Swap(new uint64) (old uint64)        { return SwapUint64(&x.v, new) }
+func (x *Uint64) CompareAndSwap(old, new uint64) bool { return CompareAndSwapUint64(&x.v, old, new) }
+func (x *Uint64) Add(delta uint64) (new uint64)       { return AddUint64(&x.v, delta) }
+
+type Uintptr struct {
+	_ noCopy
+	v uintptr
+}
+
+func (x *Uintptr) Load() uintptr                         { return LoadUintptr(&x.v) }
+func (x *Uintptr) Store(val uintptr)                     { StoreUintptr(&x.v, val) }
+func (x *Uintptr) Swap(new uintptr) (old uintptr)        { return SwapUintptr(&x.v, new) }
+func (x *Uintptr) CompareAndSwap(old, new uintptr) bool  { return CompareAndSwapUintptr(&x.v, old, new) }
+func (x *Uintptr) Add(delta uintptr) (new uintptr)       { return AddUintptr(&x.v, delta) }
+
+type Bool struct {
+	_ noCopy
+	v uint32
+}
+
+func b32(b bool) uint32 {
+	if b {
+		return 1
 	}
+	return 0
+}
+
+func (x *Bool) Load() bool                        { return LoadUint32(&x.v) != 0 }
+func (x *Bool) Store(val bool)                    { StoreUint32(&x.v, b32(val)) }
+func (x *Bool) Swap(new bool) (old bool)          { return SwapUint32(&x.v, b32(new)) != 0 }
+func (x *Bool) CompareAndSwap(old, new bool) bool { return CompareAndSwapUint32(&x.v, b32(old), b32(new)) }
+
+// A Value holds values of one dynamic type, stored and loaded atomically (under a short lock).
+type Value struct {
+	lock int32
+	v    any
+}
+
+func sameType(a, b any) bool
+func spinLock(l *int32)
+func spinUnlock(l *int32)
+
+func (v *Value) Load() (val any) {
+	spinLock(&v.lock)
+	val = v.v
+	spinUnlock(&v.lock)
+	return
+}
+
+func (v *Value) Store(val any) {
+	if val == nil {
+		panic("sync/atomic: store of nil value into Value")
+	}
+	spinLock(&v.lock)
+	if v.v != nil && !sameType(v.v, val) {
+		spinUnlock(&v.lock)
+		panic("sync/atomic: store of inconsistently typed value into Value")
+	}
+	v.v = val
+	spinUnlock(&v.lock)
+}
+
+func (v *Value) Swap(new any) (old any) {
+	if new == nil {
+		panic("sync/atomic: swap of nil value into Value")
+	}
+	spinLock(&v.lock)
+	if v.v != nil && !sameType(v.v, new) {
+		spinUnlock(&v.lock)
+		panic("sync/atomic: swap of inconsistently typed value into Value")
+	}
+	old, v.v = v.v, new
+	spinUnlock(&v.lock)
+	return
+}
+
+func (v *Value) CompareAndSwap(old, new any) (swapped bool) {
+	if new == nil {
+		panic("sync/atomic: compare and swap of nil value into Value")
+	}
+	if old != nil && !sameType(old, new) {
+		panic("sync/atomic: compare and swap of inconsistently typed values")
+	}
+	spinLock(&v.lock)
+	defer spinUnlock(&v.lock)
+	if v.v == nil {
+		if old != nil {
+			return false
+		}
+		v.v = new
+		return true
+	}
+	if !sameType(v.v, new) {
+		panic("sync/atomic: compare and swap of inconsistently typed value into Value")
+	}
+	if v.v != old {
+		return false
+	}
+	v.v = new
+	return true
 }
