@@ -37,11 +37,12 @@ std::shared_ptr<PackageProvider> embedded_stdlib() {
     stdlib::register_reflect_natives();
     stdlib::register_log_natives();
     stdlib::register_sync_natives();
-    stdlib::register_finalizer_natives();
     stdlib::register_syscall_natives();
     stdlib::register_os_file_natives();
     stdlib::register_regexp_natives();
     stdlib::register_rand_natives();
+    stdlib::register_path_natives();
+    stdlib::register_digest_natives();
   });
   static auto p = std::make_shared<Embedded>();
   return p;

@@ -15,10 +15,11 @@ void register_unicode_natives();
 void register_reflect_natives();
 void register_log_natives();
 void register_sync_natives();
-void register_finalizer_natives();
 void register_syscall_natives();
 void register_os_file_natives();
 void register_regexp_natives();
 void register_rand_natives();
+void register_path_natives();
+void register_digest_natives();
 
 }  // namespace zerl::stdlib
