@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -109,6 +110,12 @@ std::string GetApplicationPath() {
   std::string arg0 = args.empty() ? std::string() : args[0];
   std::string found;
   if (!arg0.empty()) found = std::get<0>(LookPath(arg0));
+  if (found.empty()) {
+    // not found as started: the executable itself, never the working folder's parent
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
+    if (n > 0 && size_t(n) < sizeof buf) found.assign(buf, size_t(n));
+  }
   std::string abs;
   int errnum;
   if (!gocore::Abs(found, &abs, &errnum)) abs = gocore::Clean(found);
