@@ -147,8 +147,19 @@ void FuncGen::prologue(T::Var* recv) {
   };
   if (recv) bind(recv, L.recv_off);
   for (size_t i = 0; i < sig->params->vars.size(); i++) bind(sig->params->vars[i], L.params_off + L.param_offs[i]);
-  // Results start at their zero values (a recovered panic returns them as they are).
-  if (L.results_size) zero(0, L.results_size);
+  // Results start at their zero values: named results are variables, and a recovered panic
+  // returns the results as they are. Unnamed results of a function without defer are always
+  // written by its return statements, so their clearing is decided at the end (epilogue).
+  bool named = false;
+  for (auto* v : sig->results->vars) named = named || (!v->name.empty() && v->name != "_");
+  if (L.results_size) {
+    if (named) {
+      zero(0, L.results_size);
+    } else {
+      results_zero_at = pc();
+      emit(Op::Nop);
+    }
+  }
   for (size_t i = 0; i < sig->results->vars.size(); i++) {
     T::Var* v = sig->results->vars[i];
     result_locs.push_back(VarLoc{L.res_offs[i], false});
@@ -167,8 +178,29 @@ void FuncGen::prologue(T::Var* recv) {
 }
 
 void FuncGen::epilogue() {
+  if (results_zero_at >= 0 && F->has_defer) {
+    Instr& in = F->code[size_t(results_zero_at)];
+    if (L.results_size == 8) {
+      in.op = Op::Const8;
+      in.a = 0;
+      in.x.i = 0;
+    } else {
+      in.op = Op::Zero;
+      in.a = 0;
+      in.c = L.results_size;
+    }
+  } else if (results_zero_at >= 0 && results_zero_at == F->entry) {
+    F->entry++;  // step over the unused placeholder
+  }
   int ep = pc();
-  for (int j : returns) patch_to(j, ep);
+  bool boxed = false;
+  for (auto& r : result_locs) boxed = boxed || r.boxed;
+  for (int j : returns) {
+    if (!F->has_defer && !boxed)
+      F->code[size_t(j)].op = Op::Ret;  // the epilogue would only return
+    else
+      patch_to(j, ep);
+  }
   if (F->has_defer) {
     F->epilogue = pc();
     emit(Op::RunDefers);

@@ -241,6 +241,7 @@ class FuncGen {
   SigLayout L;
   std::vector<T::Var*> result_vars;   // named results (or null entries)
   std::vector<VarLoc> result_locs;
+  int results_zero_at = -1;  // a Nop that becomes the clearing of unnamed results if needed
   void epilogue();
 
   [[noreturn]] void unsupported(Node* n, const std::string& what);
