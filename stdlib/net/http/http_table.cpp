@@ -8,6 +8,7 @@
 #include "stdlib/net/http/client.h"
 #include "stdlib/net/http/sniff.h"
 #include "stdlib/net/http/wire.h"
+#include "stdlib/net/smtp/smtp_table.h"
 
 namespace zerl::gostd::http {
 
@@ -448,6 +449,13 @@ func (j *Jar) Cookies(u *url.URL) (cookies []*http.Cookie) {
 func (j *Jar) ZerlJarHandle() int64 { return zerlHandle(j) }
 )");
   return t;
+}
+
+void RegisterNetTables(host::Registry& r) {
+  r["net/url"] = url::Table();
+  r["net/http"] = Table();
+  r["net/http/cookiejar"] = CookieJarTable();
+  r["net/smtp"] = smtp::Table();
 }
 
 }  // namespace zerl::gostd::http

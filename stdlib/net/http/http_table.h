@@ -50,4 +50,7 @@ GoJar* NewGoJar(std::shared_ptr<CookieJar> jar);  // a collected *cookiejar.Jar
 std::shared_ptr<host::Table> Table();           // net/http
 std::shared_ptr<host::Table> CookieJarTable();  // net/http/cookiejar
 
+// net/url, net/http, net/http/cookiejar and net/smtp into a registry.
+void RegisterNetTables(host::Registry& r);
+
 }  // namespace zerl::gostd::http

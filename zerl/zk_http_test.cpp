@@ -1,0 +1,158 @@
+// A script that serves HTTP with net/http and answers through the toolkit's reply helpers,
+// called by a script client, in one run; and the POST helper's cookie store.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "interp/interp.h"
+#include "stdlib/net/http/http_table.h"
+#include "zerl/zk_http_exports.h"
+#include "zk/httpreply.h"
+
+namespace zerl {
+namespace {
+
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+const char* kScript = R"(import (
+	"fmt"
+	"io"
+	"net/http"
+	"net/url"
+	"strings"
+	"time"
+	"zk"
+)
+
+func serve(addr string) *http.Server {
+	mux := http.NewServeMux()
+	mux.HandleFunc("/api", func(w http.ResponseWriter, r *http.Request) {
+		r.ParseForm()
+		name := zk.GetFormValueWithDefaultValue(r, "name", "nobody")
+		fmt.Fprint(w, zk.GenerateJSONPResponse("success", "hello <"+name+">", r, "n", "1", "odd"))
+	})
+	mux.HandleFunc("/unparsed", func(w http.ResponseWriter, r *http.Request) {
+		fmt.Fprint(w, zk.GetFormValueWithDefaultValue(r, "name", "default"), " ",
+			zk.GenerateJSONPResponseWithObject("fail", "v", `{"a":1}`, r))
+	})
+	mux.HandleFunc("/fail", func(w http.ResponseWriter, r *http.Request) {
+		r.ParseForm()
+		fmt.Fprint(w, zk.GenerateJSONPResponse("fail", "bad", r))
+	})
+	mux.HandleFunc("/objects", func(w http.ResponseWriter, r *http.Request) {
+		r.ParseForm()
+		fmt.Fprint(w, zk.GenerateJSONPResponseWith3Object("success", "v", "o1", "o2", "o3", r))
+	})
+	mux.HandleFunc("/login", func(w http.ResponseWriter, r *http.Request) {
+		http.SetCookie(w, &http.Cookie{Name: "session", Value: "s1"})
+		fmt.Fprint(w, "in ", r.Header.Get("X-Note"))
+	})
+	mux.HandleFunc("/whoami", func(w http.ResponseWriter, r *http.Request) {
+		c, err := r.Cookie("session")
+		if err != nil {
+			fmt.Fprint(w, "nobody")
+			return
+		}
+		fmt.Fprint(w, "session ", c.Value)
+	})
+	srv := &http.Server{Addr: addr, Handler: mux}
+	go srv.ListenAndServe()
+	for i := 0; i < 200; i++ {
+		if resp, err := http.Get("http://" + addr + "/whoami"); err == nil {
+			resp.Body.Close()
+			break
+		}
+		time.Sleep(10 * time.Millisecond)
+	}
+	return srv
+}
+
+func get(u string) string {
+	resp, err := http.Get(u)
+	if err != nil {
+		return err.Error()
+	}
+	defer resp.Body.Close()
+	b, _ := io.ReadAll(resp.Body)
+	return string(b)
+}
+
+func run(addr string) string {
+	srv := serve(addr)
+	defer srv.Close()
+	base := "http://" + addr
+	var b strings.Builder
+	p := func(a ...interface{}) { fmt.Fprintln(&b, a...) }
+	p(get(base + "/api?name=zed"))
+	p(zk.GetSuccessValue(get(base + "/api?name=zed")))
+	p(get(base + "/api?callback=cb&returnvalue=7"))
+	p(get(base + "/api?callback=" + url.QueryEscape("alert(document.cookie)//")))
+	p(get(base + "/api?valueonly=1&name=v"))
+	p(get(base + "/fail?valueonly&witherror"))
+	p(zk.GetSuccessValue(get(base + "/fail")))
+	p(get(base + "/unparsed?name=x&objectonly=1"))
+	p(get(base + "/objects?objectonly=1&valueonly=1"))
+	p(get(base + "/objects?callback=a.b_c$1"))
+	resp, err := http.PostForm(base+"/api?name=query", url.Values{"name": {"posted"}, "returnvalue": {"r"}})
+	if err == nil {
+		body, _ := io.ReadAll(resp.Body)
+		resp.Body.Close()
+		p(string(body))
+	}
+
+	out, jar, err := zk.PostRequestBytesWithCookieX(base+"/login", []byte("x"), "X-Note:a`b", nil, 5)
+	p(string(out), jar != nil, err)
+	out, jar2, err := zk.PostRequestBytesWithCookieX(base+"/whoami", nil, "", jar, 5)
+	p(string(out), jar2 == jar, err)
+	out, _, _ = zk.PostRequestBytesWithCookieX(base+"/whoami", nil, "", nil, 5)
+	p(string(out))
+	out, jar, err = zk.PostRequestBytesWithCookieX("http://127.0.0.1:1/", nil, "", nil, 5)
+	p(out == nil, jar == nil, err != nil)
+	return b.String()
+}
+)";
+
+TEST(ZkHTTP, ScriptServerAnswersThroughReplyHelpers) {
+  host::Registry reg;
+  gostd::http::RegisterNetTables(reg);
+  auto zk = std::make_shared<host::Table>("zk");
+  register_zk_http_parts(*zk);
+  zk->func<&zk::GetSuccessValue>("GetSuccessValue");
+  reg["zk"] = zk;
+  Interpreter in;
+  in.use(host::provider(reg));
+  auto r = in.eval(std::string(kScript) + "run(\"127.0.0.1:" + std::to_string(FreePort()) + "\")");
+  ASSERT_TRUE(r.ok) << r.error << r.panic_text << r.stack;
+  EXPECT_EQ(r.value_text, R"({"Status":"success","Value":"hello \u003czed\u003e","n":"1"}
+hello <zed>
+cb({"ReturnValue":"7","Status":"success","Value":"hello \u003cnobody\u003e","n":"1"});
+{"Status":"success","Value":"hello \u003cnobody\u003e","n":"1"}
+hello <v>
+QZERROR:bad
+QZERROR:status not success
+default {"Object":"{\"a\":1}","Status":"fail","Value":"v"}
+o1
+a.b_c$1({"Object":"o1","Object2":"o2","Object3":"o3","Status":"success","Value":"v"});
+{"ReturnValue":"r","Status":"success","Value":"hello \u003cposted\u003e","n":"1"}
+in a:b true <nil>
+session s1 true <nil>
+nobody
+true true true
+)");
+}
+
+}  // namespace
+}  // namespace zerl
