@@ -65,7 +65,7 @@ void SetLogFile(std::string_view path) {
 void LogWithTime(std::string_view format, const Fill& fill) { Log(gostd::time::Now().String(), format, fill); }
 
 void LogWithTimeCompact(std::string_view format, const Fill& fill) {
-  Log(gostd::time::Now().Format(TimeFormatCompact2), format, fill);
+  Log(gostd::time::Now().Format(TimeFormatCompact2.get()), format, fill);
 }
 
 void AddDebug(std::string_view text) {

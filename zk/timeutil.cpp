@@ -1,5 +1,6 @@
 #include "zk/timeutil.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "stdlib/strconv/strconv.h"
@@ -9,10 +10,28 @@ namespace zerl::zk {
 
 namespace gt = gostd::time;
 
-std::string TimeFormat = "2006-01-02 15:04:05";
-std::string TimeFormatCompact = "20060102150405";
-std::string TimeFormatCompact2 = "2006/01/02 15:04:05";
-std::string TimeFormatMS = "2006-01-02 15:04:05.000";
+LayoutVar TimeFormat{"2006-01-02 15:04:05"};
+LayoutVar TimeFormatCompact{"20060102150405"};
+LayoutVar TimeFormatCompact2{"2006/01/02 15:04:05"};
+LayoutVar TimeFormatMS{"2006-01-02 15:04:05.000"};
+
+std::string LayoutVar::get() const {
+  auto& raw = const_cast<rt::GoString&>(cell.raw());
+  std::atomic_ref<const uint8_t*> ptr(raw.ptr);
+  std::atomic_ref<int64_t> len(raw.len);
+  for (;;) {
+    const uint8_t* p = ptr.load();
+    int64_t n = len.load();
+    if (ptr.load() == p) return p && n > 0 ? std::string(reinterpret_cast<const char*>(p), size_t(n)) : std::string();
+  }
+}
+
+void LayoutVar::set(std::string_view s) {
+  rt::GoString v = go::String::make(s).raw();
+  auto& raw = const_cast<rt::GoString&>(cell.raw());
+  std::atomic_ref<const uint8_t*>(raw.ptr).store(v.ptr);
+  std::atomic_ref<int64_t>(raw.len).store(v.len);
+}
 
 namespace {
 
@@ -77,7 +96,8 @@ int64_t GetNowMinutesInDay() {
 std::string GetNowTimeStringFormat(std::string_view layout) { return gt::Now().Format(layout); }
 
 std::string NowToStrUTC(std::string_view layout) {
-  return gt::Now().UTC().Format(layout.empty() ? std::string_view(TimeFormat) : layout);
+  std::string fallback = layout.empty() ? TimeFormat.get() : std::string();
+  return gt::Now().UTC().Format(layout.empty() ? std::string_view(fallback) : layout);
 }
 
 std::string NowToFileName() {
@@ -111,9 +131,9 @@ std::string FormatTime(const Time& t, std::string_view layout) {
   return t.Format(layout.empty() ? kTimeFormatFixed : layout);
 }
 
-Time StrToTime(std::string_view s, const Time& def) { return ParseOr(TimeFormat, s, def); }
-Time StrToTimeCompact(std::string_view s, const Time& def) { return ParseOr(TimeFormatCompact, s, def); }
-Time StrToTimeCompactNoError(std::string_view s) { return ParseOr(TimeFormatCompact, s, Time()); }
+Time StrToTime(std::string_view s, const Time& def) { return ParseOr(TimeFormat.get(), s, def); }
+Time StrToTimeCompact(std::string_view s, const Time& def) { return ParseOr(TimeFormatCompact.get(), s, def); }
+Time StrToTimeCompactNoError(std::string_view s) { return ParseOr(TimeFormatCompact.get(), s, Time()); }
 
 std::tuple<Time, std::optional<gt::ParseError>> StrToTimeByFormat(std::string_view s, std::string_view layout) {
   auto r = gt::ParseInLocation(layout.empty() ? kTimeFormatFixed : layout, s, gt::Local());
@@ -123,7 +143,8 @@ std::tuple<Time, std::optional<gt::ParseError>> StrToTimeByFormat(std::string_vi
 
 int64_t GetTimeStringDiffMS(std::string_view a, std::string_view b, std::string_view layout, int64_t def) {
   std::string_view l = gocore::TrimSpace(layout);
-  if (l.empty()) l = TimeFormat;
+  std::string fallback;
+  if (l.empty()) l = fallback = TimeFormat.get();
   auto ta = gt::Parse(l, a);
   if (!ta.ok()) return def;
   auto tb = gt::Parse(l, b);

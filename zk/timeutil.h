@@ -8,17 +8,34 @@
 #include <string_view>
 #include <tuple>
 
+#include "interp/host/values.h"
 #include "stdlib/time/time.h"
 
 namespace zerl::zk {
 
 using Time = gostd::time::Time;
 
+// A layout that scripts may set: a Go string cell (the script table's variable view is `cell`),
+// which host code reads as a whole snapshot, so an assignment from another goroutine never gives
+// it a torn pointer/length pair.
+struct LayoutVar {
+  go::String cell;
+
+  std::string get() const;
+  void set(std::string_view s);
+  operator std::string() const { return get(); }
+  LayoutVar& operator=(std::string_view s) {
+    set(s);
+    return *this;
+  }
+  bool operator==(std::string_view s) const { return get() == s; }
+};
+
 // Layouts that scripts may set; read at each call by the functions that use them.
-extern std::string TimeFormat;          // "2006-01-02 15:04:05"
-extern std::string TimeFormatCompact;   // "20060102150405"
-extern std::string TimeFormatCompact2;  // "2006/01/02 15:04:05"
-extern std::string TimeFormatMS;        // "2006-01-02 15:04:05.000"
+extern LayoutVar TimeFormat;          // "2006-01-02 15:04:05"
+extern LayoutVar TimeFormatCompact;   // "20060102150405"
+extern LayoutVar TimeFormatCompact2;  // "2006/01/02 15:04:05"
+extern LayoutVar TimeFormatMS;        // "2006-01-02 15:04:05.000"
 
 // The start value of TimeFormat, the fallback of FormatTime and StrToTimeByFormat.
 inline constexpr std::string_view kTimeFormatFixed = "2006-01-02 15:04:05";

@@ -93,8 +93,8 @@ TEST(TimeUtil, ParsingByTheLayouts) {
   TimeFormat = saved;
   EXPECT_EQ(FormatTime(want, "15:04 Jan"), "03:04 Jan");
   EXPECT_EQ(TimeFormatMS, "2006-01-02 15:04:05.000");
-  EXPECT_EQ(UTCDate(2020, 1, 2, 3, 4, 5, 999999999).Format(TimeFormatMS), "2020-01-02 03:04:05.999");
-  EXPECT_EQ(want.Format(TimeFormatCompact2), "2020/01/02 03:04:05");
+  EXPECT_EQ(UTCDate(2020, 1, 2, 3, 4, 5, 999999999).Format(TimeFormatMS.get()), "2020-01-02 03:04:05.999");
+  EXPECT_EQ(want.Format(TimeFormatCompact2.get()), "2020/01/02 03:04:05");
 }
 
 TEST(TimeUtil, DiffInMilliseconds) {

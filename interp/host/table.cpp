@@ -112,6 +112,20 @@ Table& Table::import(std::string path) {
   return *this;
 }
 
+Table& Table::declared(std::string name, Kind as) {
+  Entry e{Kind::Source, std::move(name)};
+  e.declared_as = as;
+  return add(std::move(e));
+}
+
+bool Table::kind_of(std::string_view name, Kind* kind) const {
+  auto it = by_name_.find(std::string(name));
+  if (it == by_name_.end() || std::string_view(name).rfind("zerlhost_", 0) == 0) return false;
+  const Entry& e = entries_[it->second];
+  *kind = e.kind == Kind::Source ? e.declared_as : e.kind;
+  return true;
+}
+
 Table& Table::source(std::string go_decls) {
   extra_ += go_decls;
   extra_ += "\n";
@@ -213,6 +227,8 @@ std::string Table::go_source() const {
   for (auto& e : entries_) {
     if (e.dead) continue;
     switch (e.kind) {
+      case Kind::Source:
+        break;
       case Kind::Func:
         o += "func " + e.name + w.type_list(e.sig, 0) + w.results(e.sig) + "\n";
         break;
@@ -347,6 +363,12 @@ bool Table::bind(T::Package* pkg, std::string* err) const {
           if (!bind_func(pkg, hidden_name(e.name, m.name), m.native, m.sig, err)) return false;
         break;
       }
+      case Kind::Source:
+        if (!pkg->scope->lookup_local(e.name)) {
+          *err = pkg->path + "." + e.name + ": declared name missing from the table's Go source";
+          return false;
+        }
+        break;
       case Kind::Const:
       case Kind::Untyped:
       case Kind::Interface:

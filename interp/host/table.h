@@ -218,6 +218,9 @@ class IfaceBuilder {
 
 class Table : public go::TypeNames {
  public:
+  // Symbol kinds; Source marks a name that the table's own Go text declares.
+  enum class Kind { Func, Var, Const, Untyped, Type, Interface, Source };
+
   // package_name: the Go package name scripts see by default ("zk" for "…/morvik/zk").
   explicit Table(std::string package_name);
   ~Table() override;
@@ -318,12 +321,16 @@ class Table : public go::TypeNames {
   Table& import(std::string path);
   // Extra Go declarations of the package (helpers that are simpler in Go).
   Table& source(std::string go_decls);
+  // A name that source() declares, listed among the table's keys as a symbol of the given kind.
+  Table& declared(std::string name, Kind as = Kind::Func);
 
   const std::string& package_name() const { return package_; }
   // The table's keys: every symbol and adapter record, no hidden helper (a function whose name
   // begins with "zerlhost_" is one: the table's own Go source calls it).
   std::vector<std::string> names() const;
   bool has(std::string_view name) const;
+  // The kind of a key's symbol (Func, Var, Const, Untyped, Type or Interface); false when absent.
+  bool kind_of(std::string_view name, Kind* kind) const;
   // Mistakes found while registering ("" when none); a table with any fails to import.
   const std::vector<std::string>& errors() const { return errors_; }
 
@@ -335,7 +342,6 @@ class Table : public go::TypeNames {
   void named(std::string& out, const std::type_info& t) const override;
 
   // internal: builders
-  enum class Kind { Func, Var, Const, Untyped, Type, Interface };
   struct Method {
     std::string name;
     const SigInfo* sig;  // with the receiver as first parameter for types; without for interfaces
@@ -361,6 +367,7 @@ class Table : public go::TypeNames {
     const std::type_info* id = nullptr;
     bool record = false;
     bool dead = false;  // a rejected registration
+    Kind declared_as = Kind::Func;  // a Source entry: what its Go text declares
     std::vector<Field> fields;
     std::vector<Method> methods;
   };

@@ -1,0 +1,1059 @@
+// The zk table: every toolkit function, variable, constant and type that scripts reach as "zk".
+// Plain C++ toolkit functions bind as they are (zk_conv.h converts their result types); the
+// wrappers here give them the Go signatures scripts see (int for Go's int, formats with values,
+// slices changed in place, time.Time through the script's own time package).
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "charset/toolkit.h"
+#include "interp/runtime/gc.h"
+#include "stdlib/fmt/format.h"
+#include "zerl/exports.h"
+#include "zerl/settings.h"
+#include "zerl/zk_conv.h"
+#include "zk/aes.h"
+#include "zk/cipher.h"
+#include "zk/cipher_stream.h"
+#include "zk/collections.h"
+#include "zk/console.h"
+#include "zk/convert.h"
+#include "zk/console_out.h"
+#include "zk/reflectval.h"
+#include "zk/encoding.h"
+#include "zk/errtext.h"
+#include "zk/files.h"
+#include "zk/httpclient.h"
+#include "zk/httpreply.h"
+#include "zk/json.h"
+#include "zk/listfmt.h"
+#include "zk/logdebug.h"
+#include "zk/paths.h"
+#include "zk/process.h"
+#include "zk/qzstring.h"
+#include "zk/random.h"
+#include "zk/regex.h"
+#include "zk/smtpauth.h"
+#include "zk/strings.h"
+#include "zk/switches.h"
+#include "zk/timeutil.h"
+#include "zk/xml.h"
+
+namespace zerl {
+
+namespace {
+
+using zerlbind::IntFn;
+using Values = go::Variadic<go::Any>;
+using Lines = std::vector<std::string>;
+using Rows = std::vector<std::vector<std::string>>;
+using OptLines = std::optional<Lines>;
+using OptRows = std::optional<Rows>;
+using OptBytes = std::optional<zk::Bytes>;
+using MSS = std::map<std::string, std::string>;
+using OptMSS = std::optional<MSS>;
+
+template <class T>
+const T* ptr(const std::optional<T>& o) {
+  return o ? &*o : nullptr;
+}
+
+// Go's fmt over the call's values.
+std::string sprintf(std::string_view format, const Values& v) {
+  return fmt::Sprintf(rt::make_string(format), v.raw());
+}
+zk::Fill fill_of(const Values& v) {
+  rt::GoSlice s = v.raw();
+  return [s](std::string_view f) { return fmt::Sprintf(rt::make_string(f), s); };
+}
+std::string fill_float(std::string_view f, double x) {
+  rt::GoEface e = go::Any::of(x).raw();
+  return fmt::Sprintf(rt::make_string(f), rt::GoSlice{&e, 1, 1});
+}
+go::Error error_of(const std::optional<std::string>& text) {
+  return text ? go::Error::make(*text) : go::Error();
+}
+std::vector<std::string> strings_of(const go::Variadic<std::string>& v) {
+  std::vector<std::string> out;
+  for (std::string s : v) out.push_back(std::move(s));
+  return out;
+}
+std::vector<int64_t> longs_of(const std::vector<go::Int>& v) { return std::vector<int64_t>(v.begin(), v.end()); }
+std::vector<go::Int> ints_of(const std::vector<int64_t>& v) { return std::vector<go::Int>(v.begin(), v.end()); }
+std::optional<std::map<std::string, go::Int>> int_map(const std::optional<std::map<std::string, int64_t>>& m) {
+  if (!m) return std::nullopt;
+  return std::map<std::string, go::Int>(m->begin(), m->end());
+}
+
+// ---- 2.101 error texts ----
+
+std::string GenerateErrorStringF(std::string_view format, Values v) {
+  return sprintf(std::string(zk::kErrPrefix) + std::string(format), v);
+}
+std::string ErrToStrF(std::string_view format, zk::Error err) {
+  if (!err) return {};
+  go::Any a = go::Any::of(err.text);
+  rt::GoEface e = a.raw();
+  return fmt::Sprintf(rt::make_string(std::string(zk::kErrPrefix) + std::string(format)), rt::GoSlice{&e, 1, 1});
+}
+
+// ---- 2.102 strings ----
+
+bool InStrings(std::string_view s, go::Variadic<std::string> texts) { return zk::InStrings(s, strings_of(texts)); }
+std::string StringReplace(std::string_view s, go::Variadic<std::string> pairs) {
+  return zk::StringReplace(s, strings_of(pairs));
+}
+std::string JoinLines(OptLines l) { return zk::JoinLines(ptr(l)); }
+std::string JoinLinesBySeparator(OptLines l, std::string_view sep) { return zk::JoinLinesBySeparator(ptr(l), sep); }
+OptLines SplitLines(std::string_view s) { return zk::SplitLines(s); }
+OptLines SplitLinesRemoveEmpty(std::string_view s) { return zk::SplitLinesRemoveEmpty(s); }
+OptLines Split(std::string_view s, std::string_view sep) { return zk::Split(s, sep); }
+
+// ---- 2.106 QZString ----
+
+zk::QZString* CreateStringErrorF(std::string_view format, Values v) { return zk::CreateStringError(sprintf(format, v)); }
+std::string QZErrorStringF(const zk::QZString* q, std::string_view format) {
+  if (!q) go::detail::raise_nil();
+  return q->ErrorStringF(format, [q](std::string_view f) {
+    rt::GoEface e = go::Any::of(q->Err.str()).raw();
+    return fmt::Sprintf(rt::make_string(f), rt::GoSlice{&e, 1, 1});
+  });
+}
+
+// ---- 2.110 switches ----
+
+OptLines GetAllParameters(const Lines& a) { return zk::GetAllParameters(a); }
+OptLines GetAllOSParameters() { return zk::GetAllOSParameters(); }
+OptLines GetAllSwitches(const Lines& a) { return zk::GetAllSwitches(a); }
+std::tuple<OptLines, zk::Error> ParseCommandLine(std::string_view text) {
+  auto r = zk::ParseCommandLine(text);
+  if (r.err) return {std::nullopt, r.err};
+  return {r.args, r.err};
+}
+OptLines AnalyzeCommandLineParamter(std::string_view text) { return zk::AnalyzeCommandLineParamter(text); }
+
+// ---- 2.112 console ----
+
+std::string GetInputf(std::string_view format, Values v) { return zk::GetInputf(format, fill_of(v)); }
+std::string GetInputPasswordf(std::string_view format, Values v) { return zk::GetInputPasswordf(format, fill_of(v)); }
+std::string JoinPath(go::Variadic<std::string> parts) { return zk::JoinPath(strings_of(parts)); }
+
+// ---- 2.114 random ----
+
+void ShuffleStringArray(go::Slice<go::String> list, go::Int times) { zk::ShuffleStringArray(list, times); }
+std::vector<go::Int> GetRandomizeIntArrayCopy(const std::vector<go::Int>& l) {
+  return ints_of(zk::GetRandomizeIntArrayCopy(longs_of(l)));
+}
+OptRows GetRandomSubDualList(OptRows rows, go::Int count) {
+  if (!rows) return std::nullopt;
+  return zk::GetRandomSubDualList(ptr(rows), count);
+}
+std::string JoinDualList(OptRows rows, std::string_view rs, std::string_view is, bool numbered) {
+  return zk::JoinDualList(ptr(rows), rs, is, numbered);
+}
+std::optional<std::vector<double>> Float32ArrayToFloat64Array(std::optional<std::vector<float>> a) {
+  return zk::Float32ArrayToFloat64Array(ptr(a));
+}
+double CalCosineSimilarityBetweenFloatsBig(std::optional<std::vector<double>> a, std::optional<std::vector<double>> b) {
+  return zk::CalCosineSimilarityBetweenFloatsBig(ptr(a), ptr(b));
+}
+zk::RandomX* NewRandomGenerator() {
+  auto* r = static_cast<zk::RandomX*>(rt::gc_alloc(sizeof(zk::RandomX), false));
+  *r = zk::NewRandomGenerator();
+  return r;
+}
+go::Int RandomXInt(zk::RandomX* r) {
+  if (!r) go::detail::raise_nil();
+  return r->Int();
+}
+
+// ---- 2.115 conversions ----
+
+std::string FormatStringSliceSlice(OptRows rows, std::string_view cs, std::string_view rs) {
+  return zk::FormatStringSliceSlice(ptr(rows), cs, rs);
+}
+std::string IntToKMGT(go::Int n, std::string_view format) { return zk::IntToKMGT(n, format, &fill_float); }
+std::string IntToWYZ(go::Int n, std::string_view format) { return zk::IntToWYZ(n, format, &fill_float); }
+
+// ---- 2.121, 2.122 files and list formats ----
+
+OptLines GenerateFileListInDir(std::string_view dir, std::string_view pattern, bool verbose) {
+  return zk::GenerateFileListInDir(dir, pattern, verbose);
+}
+OptLines GenerateFileListRecursively(std::string_view dir, std::string_view pattern, bool verbose) {
+  return zk::GenerateFileListRecursively(dir, pattern, verbose);
+}
+OptLines GenerateFileListRecursivelyWithExclusive(std::string_view dir, std::string_view pattern,
+                                                  std::string_view exclusive, bool verbose) {
+  return zk::GenerateFileListRecursivelyWithExclusive(dir, pattern, exclusive, verbose);
+}
+std::optional<std::map<std::string, go::Int>> LoadStringListAsMap(std::string_view path) {
+  return int_map(zk::LoadStringListAsMap(path));
+}
+std::optional<std::map<std::string, go::Int>> LoadStringListAsMapRemoveEmpty(std::string_view path) {
+  return int_map(zk::LoadStringListAsMapRemoveEmpty(path));
+}
+std::string SaveStringList(OptLines l, std::string_view path) { return zk::SaveStringList(ptr(l), path); }
+std::string SaveStringListWin(OptLines l, std::string_view path) { return zk::SaveStringListWin(ptr(l), path); }
+std::string SaveStringListBuffered(OptLines l, std::string_view path, std::string_view sep) {
+  return zk::SaveStringListBuffered(ptr(l), path, sep);
+}
+std::string SaveStringListBufferedByRange(OptLines l, std::string_view path, std::string_view sep, go::Int start,
+                                          go::Int end) {
+  return zk::SaveStringListBufferedByRange(ptr(l), path, sep, start, end);
+}
+std::string SaveDualLineList(OptRows rows, std::string_view path) { return zk::SaveDualLineList(ptr(rows), path); }
+OptRows RemoveDuplicateInDualLineList(OptRows rows) { return zk::RemoveDuplicateInDualLineList(rows ? &*rows : nullptr); }
+std::string AppendDualLineList(OptRows rows, std::string_view path) { return zk::AppendDualLineList(ptr(rows), path); }
+OptRows LoadDualLineListFromString(std::string_view text) { return zk::LoadDualLineListFromString(text); }
+std::string SimpleMapToString(OptMSS m) { return zk::SimpleMapToString(ptr(m)); }
+std::string SaveSimpleMapToFile(OptMSS m, std::string_view path) { return zk::SaveSimpleMapToFile(ptr(m), path); }
+// Adds the file's entries to the script's own map.
+std::string AppendSimpleMapFromFile(go::Map<std::string, std::string> m, std::string_view path) {
+  if (m.is_nil()) return zk::AppendSimpleMapFromFile(nullptr, path);
+  MSS copy;
+  m.each([&](std::string k, std::string v) { copy.emplace(std::move(k), std::move(v)); });
+  std::string r = zk::AppendSimpleMapFromFile(&copy, path);
+  for (auto& [k, v] : copy) m.set(k, v);
+  return r;
+}
+
+// ---- 2.123 processes ----
+
+zk::Error CopyFile(std::string_view src, std::string_view dst, bool force, go::Int buffer) {
+  return zk::CopyFile(src, dst, force, buffer);
+}
+void Exit(go::Variadic<go::Int> status) {
+  std::vector<int64_t> s;
+  for (go::Int v : status) s.push_back(v);
+  std::fflush(stdout);
+  zk::Exit(s);
+}
+std::string GetCurrentThreadID() { return zk::GetCurrentThreadID(zk::GetRuntimeStack()); }
+std::string SystemCmd(std::string_view program, go::Variadic<std::string> args) {
+  return zk::SystemCmd(program, strings_of(args));
+}
+
+// ---- 2.124 log and debug ----
+
+void AddDebugF(std::string_view format, Values v) { zk::AddDebugF(format, fill_of(v)); }
+void LogWithTime(std::string_view format, Values v) { zk::LogWithTime(format, fill_of(v)); }
+void LogWithTimeCompact(std::string_view format, Values v) { zk::LogWithTimeCompact(format, fill_of(v)); }
+
+// ---- 3.101 encodings ----
+
+std::string BytesToHex(const zk::Bytes& b) { return zk::BytesToHex(b); }
+std::tuple<OptBytes, go::Error> DecodeFromBase64(std::string_view s) {
+  auto [b, err] = zk::DecodeFromBase64(s);
+  if (err) return {std::nullopt, go::Error::make(*err)};
+  return {std::move(b), go::Error()};
+}
+
+// ---- 3.110, 3.111, 3.112 ciphers ----
+
+// io.Reader and io.Writer of the script's io package, as the toolkit's streams.
+struct IoReader : go::Iface {
+  std::tuple<go::Int, go::Error> Read(go::Slice<uint8_t> p) const { return call<std::tuple<go::Int, go::Error>>("Read", p); }
+};
+struct IoWriter : go::Iface {
+  std::tuple<go::Int, go::Error> Write(go::Slice<uint8_t> p) const {
+    return call<std::tuple<go::Int, go::Error>>("Write", p);
+  }
+};
+
+struct ScriptReader : zk::Reader {
+  IoReader r;
+  go::Slice<uint8_t> buf;
+  int64_t read(uint8_t* out, int64_t n, zk::ReadStatus* status, std::string* err) override {
+    if (buf.size() < n) buf = go::Slice<uint8_t>::make(n);
+    auto [got, e] = r.Read(go::Slice<uint8_t>(rt::GoSlice{buf.data(), n, n}));
+    if (got < 0 || got > n) got = 0;
+    std::memcpy(out, buf.data(), size_t(got));
+    *status = zk::ReadStatus::Ok;
+    if (e) {
+      std::string text = e.text();
+      if (text == "EOF") {
+        *status = zk::ReadStatus::Eof;
+      } else {
+        *status = zk::ReadStatus::Fail;
+        *err = text;
+      }
+    }
+    return got;
+  }
+};
+
+struct ScriptWriter : zk::Writer {
+  IoWriter w;
+  bool write(const uint8_t* data, int64_t n, std::string* err) override {
+    auto b = go::Slice<uint8_t>::make(n);
+    if (n) std::memcpy(b.data(), data, size_t(n));
+    auto [put, e] = w.Write(b);
+    if (e) {
+      *err = e.text();
+      return false;
+    }
+    if (put != n) {
+      *err = "short write";
+      return false;
+    }
+    return true;
+  }
+};
+
+go::Error EncryptStreamByQZDEF(IoReader r, std::string_view code, IoWriter w) {
+  ScriptReader sr;
+  sr.r = r;
+  ScriptWriter sw;
+  sw.w = w;
+  return error_of(zk::EncryptStreamByQZDEF(&sr, code, &sw));
+}
+go::Error DecryptStreamByQZDEF(IoReader r, std::string_view code, IoWriter w) {
+  ScriptReader sr;
+  sr.r = r;
+  ScriptWriter sw;
+  sw.w = w;
+  return error_of(zk::DecryptStreamByQZDEF(&sr, code, &sw));
+}
+
+template <std::optional<std::string> (*F)(std::string_view, std::string_view, std::string_view)>
+go::Error file_form(std::string_view src, std::string_view code, std::string_view dst) {
+  return error_of(F(src, code, dst));
+}
+
+std::tuple<OptBytes, go::Error> aes_result(zk::AESResult r) {
+  if (r.second) return {std::nullopt, go::Error::make(*r.second)};
+  return {std::move(r.first), go::Error()};
+}
+std::tuple<OptBytes, go::Error> AESEncrypt(const zk::Bytes& p, const zk::Bytes& k) { return aes_result(zk::AESEncrypt(p, k)); }
+std::tuple<OptBytes, go::Error> AESDecrypt(const zk::Bytes& c, const zk::Bytes& k) { return aes_result(zk::AESDecrypt(c, k)); }
+zk::Bytes Pkcs7Padding(const zk::Bytes& b, go::Int block) { return zk::Pkcs7Padding(b, block); }
+
+// ---- 3.105 SMTP authenticators ----
+
+// Go-layout records of the authenticators and the server information.
+struct PlainAuthRec {
+  go::String identity, username, password, host;
+};
+struct LoginAuthRec {
+  go::String username, password;
+};
+struct ServerInfoRec {
+  go::String Name;
+  bool TLS;
+  go::Slice<go::String> Auth;
+};
+
+gostd::smtp::ServerInfo server_of(const ServerInfoRec* s) {
+  gostd::smtp::ServerInfo info;
+  if (!s) go::detail::raise_nil();
+  info.name = s->Name.str();
+  info.tls = s->TLS;
+  for (auto& a : s->Auth) info.auth.push_back(a.str());
+  return info;
+}
+std::optional<zk::Bytes> bytes_of(const std::optional<std::string>& s) {
+  if (!s) return std::nullopt;
+  return zk::Bytes(s->begin(), s->end());
+}
+std::tuple<std::string, std::optional<zk::Bytes>, go::Error> start_of(const gostd::smtp::StartResult& r) {
+  return {r.mechanism, bytes_of(r.response), error_of(r.err)};
+}
+std::tuple<std::optional<zk::Bytes>, go::Error> next_of(const gostd::smtp::NextResult& r) {
+  return {bytes_of(r.response), error_of(r.err)};
+}
+zk::PlainAuth plain_of(const PlainAuthRec* a) {
+  if (!a) go::detail::raise_nil();
+  return zk::PlainAuth(a->identity.str(), a->username.str(), a->password.str(), a->host.str());
+}
+zk::LoginAuth login_of(const LoginAuthRec* a) {
+  if (!a) go::detail::raise_nil();
+  return zk::LoginAuth(a->username.str(), a->password.str());
+}
+std::tuple<std::string, std::optional<zk::Bytes>, go::Error> PlainStart(PlainAuthRec* a, ServerInfoRec* s) {
+  return start_of(plain_of(a).Start(server_of(s)));
+}
+std::tuple<std::optional<zk::Bytes>, go::Error> PlainNext(PlainAuthRec* a, const zk::Bytes& c, bool more) {
+  return next_of(plain_of(a).Next(std::string_view(reinterpret_cast<const char*>(c.data()), c.size()), more));
+}
+std::tuple<std::string, std::optional<zk::Bytes>, go::Error> LoginStart(LoginAuthRec* a, ServerInfoRec* s) {
+  return start_of(login_of(a).Start(server_of(s)));
+}
+std::tuple<std::optional<zk::Bytes>, go::Error> LoginNext(LoginAuthRec* a, const zk::Bytes& c, bool more) {
+  return next_of(login_of(a).Next(std::string_view(reinterpret_cast<const char*>(c.data()), c.size()), more));
+}
+PlainAuthRec* GetPlainAuth(std::string_view identity, std::string_view user, std::string_view password,
+                           std::string_view host) {
+  auto* a = static_cast<PlainAuthRec*>(rt::gc_alloc(sizeof(PlainAuthRec), true));
+  *a = PlainAuthRec{go::String::make(identity), go::String::make(user), go::String::make(password), go::String::make(host)};
+  return a;
+}
+LoginAuthRec* GetLoginAuth(std::string_view user, std::string_view password) {
+  auto* a = static_cast<LoginAuthRec*>(rt::gc_alloc(sizeof(LoginAuthRec), true));
+  *a = LoginAuthRec{go::String::make(user), go::String::make(password)};
+  return a;
+}
+
+// ---- 3.113 URL and HTTP client ----
+
+std::optional<zk::FormValues> form_of(const std::optional<std::map<std::string, std::vector<std::string>>>& m) {
+  if (!m) return std::nullopt;
+  return zk::FormValues(m->begin(), m->end());
+}
+std::string DownloadPageUTF8(std::string_view url, std::optional<std::map<std::string, std::vector<std::string>>> form,
+                             std::string_view headers, go::Int timeout) {
+  return zk::DownloadPageUTF8(url, form_of(form), headers, timeout);
+}
+std::string DownloadPage(std::string_view url, std::string_view charset,
+                         std::optional<std::map<std::string, std::vector<std::string>>> form, std::string_view headers,
+                         go::Int timeout) {
+  return zk::DownloadPage(url, charset, form_of(form), headers, timeout);
+}
+std::string DownloadPageByMap(std::string_view url, std::string_view charset, OptMSS fields, std::string_view headers,
+                              go::Int timeout) {
+  return zk::DownloadPageByMap(url, charset, fields, headers, timeout);
+}
+std::tuple<std::string, zk::Error> PostRequest(std::string_view url, std::string_view body, go::Int timeout) {
+  return zk::PostRequest(url, body, timeout);
+}
+std::tuple<std::string, zk::Error> PostRequestX(std::string_view url, std::string_view body, std::string_view headers,
+                                                go::Int timeout) {
+  return zk::PostRequestX(url, body, headers, timeout);
+}
+std::tuple<OptBytes, zk::Error> PostRequestBytesX(std::string_view url, const zk::Bytes& body, std::string_view headers,
+                                                  go::Int timeout) {
+  return zk::PostRequestBytesX(url, body, headers, timeout);
+}
+std::tuple<OptBytes, zk::Error> PostRequestBytesWithMSSHeaderX(std::string_view url, const zk::Bytes& body, OptMSS headers,
+                                                               go::Int timeout) {
+  return zk::PostRequestBytesWithMSSHeaderX(url, body, headers, timeout);
+}
+
+// ---- 3.120 character sets ----
+
+std::string ConvertToUTF8(const zk::Bytes& b, std::string_view cs) { return charset::ConvertToUTF8(b, cs); }
+
+// ---- 3.103 XML ----
+
+std::tuple<std::optional<std::vector<MSS>>, zk::Error> GetMSSArrayFromXML(std::string_view xml, std::string_view name) {
+  return zk::GetMSSArrayFromXML(xml, name);
+}
+
+// ---- 2.113 time: natives behind Go wrappers that speak the script's time.Time ----
+
+zk::Time time_of(bool zero, long ns) { return zero ? zk::Time() : gostd::time::Unix(0, ns); }
+std::tuple<bool, long> parts_of(const zk::Time& t) {
+  if (t.IsZero()) return {true, 0};
+  return {false, t.UnixNano()};
+}
+std::string TFormatTime(bool z, long ns, std::string_view layout) { return zk::FormatTime(time_of(z, ns), layout); }
+std::string TGetTimeStamp(bool z, long ns) { return zk::GetTimeStamp(time_of(z, ns)); }
+std::string TGetTimeStampMid(bool z, long ns) { return zk::GetTimeStampMid(time_of(z, ns)); }
+std::string TGetTimeStampNano(bool z, long ns) { return zk::GetTimeStampNano(time_of(z, ns)); }
+std::tuple<bool, long> TGetTimeFromUnixTimeStamp(long sec) { return parts_of(zk::GetTimeFromUnixTimeStamp(sec)); }
+std::tuple<bool, long> TGetTimeFromUnixTimeStampMid(std::string_view s) { return parts_of(zk::GetTimeFromUnixTimeStampMid(s)); }
+std::tuple<bool, long> TStrToTime(std::string_view s, bool z, long ns) { return parts_of(zk::StrToTime(s, time_of(z, ns))); }
+std::tuple<bool, long> TStrToTimeCompact(std::string_view s, bool z, long ns) {
+  return parts_of(zk::StrToTimeCompact(s, time_of(z, ns)));
+}
+std::tuple<bool, long> TStrToTimeCompactNoError(std::string_view s) { return parts_of(zk::StrToTimeCompactNoError(s)); }
+std::tuple<bool, long, go::Error> TStrToTimeByFormat(std::string_view s, std::string_view layout) {
+  auto [t, err] = zk::StrToTimeByFormat(s, layout);
+  auto [z, ns] = parts_of(t);
+  return {z, ns, err ? go::Error::make(err->Error()) : go::Error()};
+}
+
+const char* kTimeSource = R"(
+func zerlTime(zero bool, ns int64) time.Time {
+	if zero {
+		return time.Time{}
+	}
+	return time.Unix(0, ns)
+}
+func FormatTime(t time.Time, layout string) string { return zerlhost_FormatTime(t.IsZero(), t.UnixNano(), layout) }
+func GetTimeStamp(t time.Time) string { return zerlhost_GetTimeStamp(t.IsZero(), t.UnixNano()) }
+func GetTimeStampMid(t time.Time) string { return zerlhost_GetTimeStampMid(t.IsZero(), t.UnixNano()) }
+func GetTimeStampNano(t time.Time) string { return zerlhost_GetTimeStampNano(t.IsZero(), t.UnixNano()) }
+func GetTimeFromUnixTimeStamp(sec int64) time.Time { return zerlTime(zerlhost_GetTimeFromUnixTimeStamp(sec)) }
+func GetTimeFromUnixTimeStampMid(s string) time.Time { return zerlTime(zerlhost_GetTimeFromUnixTimeStampMid(s)) }
+func StrToTime(s string, def time.Time) time.Time { return zerlTime(zerlhost_StrToTime(s, def.IsZero(), def.UnixNano())) }
+func StrToTimeCompact(s string, def time.Time) time.Time {
+	return zerlTime(zerlhost_StrToTimeCompact(s, def.IsZero(), def.UnixNano()))
+}
+func StrToTimeCompactNoError(s string) time.Time { return zerlTime(zerlhost_StrToTimeCompactNoError(s)) }
+func StrToTimeByFormat(s string, layout string) (time.Time, error) {
+	z, ns, err := zerlhost_StrToTimeByFormat(s, layout)
+	return zerlTime(z, ns), err
+}
+)";
+
+// ---- Go declarations: types and functions simpler in Go ----
+
+const char* kGoSource = R"(
+type QZStringArray []string
+
+func (a QZStringArray) Contains(s string) bool {
+	for _, v := range a {
+		if v == s {
+			return true
+		}
+	}
+	return false
+}
+
+func (a QZStringArray) ContainsIgnoreCase(s string) bool {
+	s = strings.ToLower(s)
+	for _, v := range a {
+		if strings.ToLower(v) == s {
+			return true
+		}
+	}
+	return false
+}
+
+func (p *QZString) JSONString() string { return ObjectToJSON(p) }
+
+func QZResultFromStringE(s string) (*QZResult, error) {
+	p := new(QZResult)
+	if err := zerlhost_Unmarshal(s, p); err != nil {
+		return nil, err
+	}
+	return p, nil
+}
+
+func QZResultFromString(s string) *QZResult {
+	p, _ := QZResultFromStringE(s)
+	return p
+}
+
+func GetOSArgs() []string { return os.Args }
+)";
+
+struct SimpleEvent {
+  go::String Type;
+  go::String Value;
+  void Init(std::string_view t, std::string_view v) {
+    Type = go::String::make(t);
+    Value = go::String::make(v);
+  }
+};
+SimpleEvent* CreateSimpleEvent(std::string_view t, std::string_view v) {
+  auto* e = static_cast<SimpleEvent*>(rt::gc_alloc(sizeof(SimpleEvent), true));
+  e->Init(t, v);
+  return e;
+}
+
+struct ExitCallback : go::Func<void()> {};
+
+}  // namespace
+
+// Console output and reflection, shared with the builtin table.
+void register_zk_runner_parts(host::Table& t) {
+  t.func<&zk::Sprintf>("Spr")
+      .func<&zk::Pl>("Pl")
+      .func<&zk::Printfln>("Printfln")
+      .func<&zk::Plv>("Plv")
+      .func<&zk::Plvs>("Plvs")
+      .func<&zk::Plvsr>("Plvsr")
+      .func<&zk::PlErr>("PlErr")
+      .func<&zk::PlErrString>("PlErrString")
+      .func<&zk::CheckError>("CheckError")
+      .func<&zk::CheckErrorString>("CheckErrorString");
+  t.func<&zk::SetVar>("SetVar")
+      .func<&zk::GetVar>("GetVar")
+      .func<&zk::SetValue>("SetValue")
+      .func<&zk::GetValue>("GetValue")
+      .func<&zk::TypeOfValue>("TypeOfValue")
+      .func<&zk::TypeOfValueReflect>("TypeOfValueReflect")
+      .func<&zk::BitXor>("BitXor")
+      .func<&zk::RemoveItemsInArray>("RemoveItemsInArray");
+}
+
+std::string zk_long_key() { return std::string(kCodeHostPrefix) + "/morvik/zk"; }
+
+#define Z(name) func<&zk::name>(#name)
+#define ZI(name) func<&IntFn<&zk::name>::call>(#name)
+#define W(name) func<&name>(#name)
+
+std::shared_ptr<host::Table> make_zk_table() {
+  auto tp = std::make_shared<host::Table>("zk");
+  host::Table& t = *tp;
+  t.import("os").import("strings").import("time");
+  t.extern_type<IoReader>("io.Reader", "io").extern_type<IoWriter>("io.Writer", "io");
+
+  // Types.
+  t.type<zk::QZString>("QZString")
+      .field("value", &zk::QZString::value)
+      .field("Err", &zk::QZString::Err)
+      .field("Obj", &zk::QZString::Obj)
+      .method<&zk::QZString::String>("String")
+      .method<&zk::QZString::Length>("Length")
+      .method<&zk::QZString::Error>("Error")
+      .method<&zk::QZString::ErrorString>("ErrorString")
+      .method<&QZErrorStringF>("ErrorStringF")
+      .method<&zk::QZString::IsError>("IsError")
+      .method<&zk::QZString::StringEmptyIfError>("StringEmptyIfError")
+      .method<&zk::QZString::EQ>("EQ")
+      .method<&zk::QZString::Equals>("Equals")
+      .method<&zk::QZString::EqualsIgnoreCase>("EqualsIgnoreCase")
+      .method<&zk::QZString::StartsWith>("StartsWith")
+      .method<&zk::QZString::EndsWith>("EndsWith")
+      .method<&zk::QZString::Contains>("Contains")
+      .method<&zk::QZString::IsEmpty>("IsEmpty")
+      .method<&zk::QZString::IsEmptyTrim>("IsEmptyTrim")
+      .method<&zk::QZString::ContainsInHtmlAttributeString>("ContainsInHtmlAttributeString")
+      .method<&zk::QZString::InitWithString>("InitWithString")
+      .method<&zk::QZString::Set>("Set")
+      .method<&zk::QZString::Trim>("Trim")
+      .method<&zk::QZString::Replace>("Replace")
+      .method<&zk::QZString::RegReplace>("RegReplace")
+      .method<&zk::QZString::CutToLen>("CutToLen")
+      .method<&zk::QZString::SplitLines>("SplitLines")
+      .method<&zk::QZString::SplitLines>("List")
+      .method<&zk::QZString::SplitLines>("ToStringList")
+      .method<&zk::QZString::ToStringListRemoveEmpty>("ToStringListRemoveEmpty")
+      .method<&zk::QZString::RegFindAll>("RegFindAll")
+      .method<&zk::QZString::RegFindFirst>("RegFindFirst")
+      .method<&zk::QZString::Print>("Print")
+      .method<&zk::QZString::PrintWithPrefixTime>("PrintWithPrefixTime")
+      .method<&zk::QZString::PrintWithPrefixTimeLast>("PrintWithPrefixTimeLast")
+      .method<&zk::QZString::PrintWithTimeLast>("PrintWithTimeLast")
+      .method<&zk::QZString::PrintResultWithTimeLast>("PrintResultWithTimeLast")
+      .method<&zk::QZString::PlErr>("PlErr")
+      .method<&zk::QZString::PlSuccessOrErr>("PlSuccessOrErr")
+      .method<&zk::QZString::Save>("Save");
+  t.type<zk::QZCollection>("QZCollection")
+      .field("Content", &zk::QZCollection::Content)
+      .method<&zk::QZCollection::InitX>("InitX")
+      .method<&zk::QZCollection::Length>("Length")
+      .method<&zk::QZCollection::Size>("Size")
+      .method<&zk::QZCollection::AddOrSet>("AddOrSet")
+      .method<&zk::QZCollection::AddOrSetExcludeEmpty>("AddOrSetExcludeEmpty")
+      .method<&zk::QZCollection::Contains>("Contains")
+      .method<&zk::QZCollection::Remove>("Remove")
+      .method<&zk::QZCollection::GetList>("GetList")
+      .method<&zk::QZCollection::GetSortedList>("GetSortedList")
+      .method<&zk::QZCollection::GetListString>("GetListString");
+  t.type<zk::QZResult>("QZResult").field("Status", &zk::QZResult::Status).field("Value", &zk::QZResult::Value);
+  t.type<zk::QZStringSlice>("QZStringSlice").field("list", &zk::QZStringSlice::list);
+  t.type<SimpleEvent>("SimpleEvent")
+      .field("Type", &SimpleEvent::Type)
+      .field("Value", &SimpleEvent::Value)
+      .method<&SimpleEvent::Init>("Init");
+  t.type<zk::RandomX>("RandomX")
+      .field("r", &zk::RandomX::r)
+      .method<&zk::RandomX::Randomize>("Randomize")
+      .method<&zk::RandomX::Int64>("Int64")
+      .method<&RandomXInt>("Int")
+      .method<&zk::RandomX::Float64>("Float64")
+      .method<&zk::RandomX::Int64N>("Int64N");
+  t.type<PlainAuthRec>("PlainAuth")
+      .field("identity", &PlainAuthRec::identity)
+      .field("username", &PlainAuthRec::username)
+      .field("password", &PlainAuthRec::password)
+      .field("host", &PlainAuthRec::host)
+      .method<&PlainStart>("Start")
+      .method<&PlainNext>("Next");
+  t.type<LoginAuthRec>("LoginAuth")
+      .field("username", &LoginAuthRec::username)
+      .field("password", &LoginAuthRec::password)
+      .method<&LoginStart>("Start")
+      .method<&LoginNext>("Next");
+  t.type<ServerInfoRec>("ServerInfo")
+      .field("Name", &ServerInfoRec::Name)
+      .field("TLS", &ServerInfoRec::TLS)
+      .field("Auth", &ServerInfoRec::Auth);
+  t.type<ExitCallback>("ExitCallback");
+  t.declared("QZStringArray", host::Table::Kind::Type);
+
+  // Variables and the constant.
+  t.var("DebugModeG", &zk::DebugModeG)
+      .var("GlobalEnvSetG", &zk::GlobalEnvSetG)
+      .var("TimeFormat", &zk::TimeFormat.cell)
+      .var("TimeFormatCompact", &zk::TimeFormatCompact.cell)
+      .var("TimeFormatCompact2", &zk::TimeFormatCompact2.cell)
+      .var("TimeFormatMS", &zk::TimeFormatMS.cell)
+      .untyped("QZDEF_BUFFER_LEN", std::to_string(zk::QZDEF_BUFFER_LEN), host::Literal::Int);
+
+  // 2.101 error texts.
+  t.func<&zk::ErrorStringToError>("ErrorStringToError")
+      .func<&zk::ErrToStr>("ErrToStr")
+      .W(ErrToStrF)
+      .func<&zk::ErrorToString>("ErrorToString")
+      .Z(GenerateErrorString)
+      .W(GenerateErrorStringF)
+      .func<&GenerateErrorStringF>("ErrStrF")
+      .Z(GetErrorString)
+      .Z(GetErrorStringSafely)
+      .Z(IsErrorString);
+
+  // 2.106 QZString.
+  t.Z(CreateString)
+      .Z(CreateStringEmpty)
+      .Z(CreateStringError)
+      .W(CreateStringErrorF)
+      .Z(CreateStringErrorFromQZError)
+      .Z(CreateStringSimple)
+      .Z(CreateStringSuccess)
+      .Z(CreateStringWithObject)
+      .func<&CreateStringErrorF>("GenerateErrorStringFQZ")
+      .func<&zk::CreateStringError>("GenerateErrorStringQZ")
+      .Z(LoadStringQZ)
+      .Z(RegFindFirstQZ);
+
+  // 2.102 strings.
+  t.Z(Contains)
+      .Z(ContainsIgnoreCase)
+      .Z(EndsWith)
+      .Z(EndsWithIgnoreCase)
+      .Z(EnsureValidFileNameX)
+      .ZI(FindFirstDiffIndex)
+      .Z(FindSamePrefix)
+      .ZI(GetSliceMaxLen)
+      .W(InStrings)
+      .Z(IsEmptyTrim)
+      .Z(IsValidEmail)
+      .W(JoinLines)
+      .W(JoinLinesBySeparator)
+      .Z(RemoveBOM)
+      .Z(Replace)
+      .W(Split)
+      .W(SplitLines)
+      .W(SplitLinesRemoveEmpty)
+      .ZI(SplitN)
+      .Z(StartsWith)
+      .Z(StartsWithBOM)
+      .Z(StartsWithDigit)
+      .Z(StartsWithIgnoreCase)
+      .Z(StartsWithUpper)
+      .W(StringReplace)
+      .Z(ToLower)
+      .Z(ToUpper)
+      .Z(Trim)
+      .Z(TrimCharSet);
+
+  // 2.103 regular expressions.
+  t.Z(RegContains)
+      .ZI(RegFindAll)
+      .Z(RegFindAllGroups)
+      .ZI(RegFindFirst)
+      .ZI(RegFindFirstIndex)
+      .Z(RegMatch)
+      .Z(RegReplace)
+      .Z(RegStartsWith);
+
+  // 2.104 collections and lists.
+  t.Z(ByteSliceToStringDec)
+      .Z(ContainsIn)
+      .Z(ContainsInStringList)
+      .Z(CreateQZCollection)
+      .Z(DeleteItemInInt64Array)
+      .Z(DeleteItemInIntArray)
+      .Z(DeleteItemInStringArray)
+      .Z(GetGlobalEnvList)
+      .Z(GetGlobalEnvString)
+      .Z(GetStringSliceFilled)
+      .Z(GetValueOfMSS)
+      .Z(HasGlobalEnv)
+      .Z(IndexInStringList)
+      .Z(IndexInStringListFromEnd)
+      .Z(Int64ArrayToFloat64Array)
+      .Z(Len64)
+      .Z(RemoveGlobalEnv)
+      .Z(SetGlobalEnv)
+      .func<&zk::UnmarshalTo>("zerlhost_Unmarshal");
+
+  // 2.105 (the part that is not the runner's): the event record.
+  t.W(CreateSimpleEvent);
+
+  // 2.110 command line.
+  t.W(AnalyzeCommandLineParamter)
+      .W(GetAllOSParameters)
+      .W(GetAllParameters)
+      .W(GetAllSwitches)
+      .ZI(GetParameterByIndexWithDefaultValue)
+      .Z(GetSwitchWithDefaultInt64Value)
+      .ZI(GetSwitchWithDefaultIntValue)
+      .Z(GetSwitchWithDefaultValue)
+      .Z(IfSwitchExists)
+      .Z(IfSwitchExistsWhole)
+      .W(ParseCommandLine);
+
+  // 2.112 console, environment, folders.
+  t.Z(EnsureMakeDirs)
+      .Z(EnsureMakeDirsE)
+      .Z(GetApplicationPath)
+      .Z(GetCurrentDir)
+      .Z(GetEnv)
+      .Z(GetInputBufferedScan)
+      .W(GetInputPasswordf)
+      .W(GetInputf)
+      .Z(GetOSName)
+      .Z(GetRuntimeStack)
+      .Z(GetUserInput)
+      .W(JoinPath)
+      .ZI(SleepMilliSeconds)
+      .ZI(SleepSeconds);
+
+  // 2.113 time.
+  t.Z(GetNowDateString)
+      .ZI(GetNowMinutesInDay)
+      .Z(GetNowTimeOnlyStringBeijing)
+      .Z(GetNowTimeString)
+      .Z(GetNowTimeStringFormal)
+      .Z(GetNowTimeStringFormat)
+      .Z(GetNowTimeStringHourMinute)
+      .Z(GetTimeStringDiffMS)
+      .Z(IsYesterday)
+      .Z(NowToFileName)
+      .Z(NowToStrUTC)
+      .func<&TFormatTime>("zerlhost_FormatTime")
+      .func<&TGetTimeStamp>("zerlhost_GetTimeStamp")
+      .func<&TGetTimeStampMid>("zerlhost_GetTimeStampMid")
+      .func<&TGetTimeStampNano>("zerlhost_GetTimeStampNano")
+      .func<&TGetTimeFromUnixTimeStamp>("zerlhost_GetTimeFromUnixTimeStamp")
+      .func<&TGetTimeFromUnixTimeStampMid>("zerlhost_GetTimeFromUnixTimeStampMid")
+      .func<&TStrToTime>("zerlhost_StrToTime")
+      .func<&TStrToTimeCompact>("zerlhost_StrToTimeCompact")
+      .func<&TStrToTimeCompactNoError>("zerlhost_StrToTimeCompactNoError")
+      .func<&TStrToTimeByFormat>("zerlhost_StrToTimeByFormat")
+      .source(kTimeSource)
+      .declared("FormatTime")
+      .declared("GetTimeStamp")
+      .declared("GetTimeStampMid")
+      .declared("GetTimeStampNano")
+      .declared("GetTimeFromUnixTimeStamp")
+      .declared("GetTimeFromUnixTimeStampMid")
+      .declared("StrToTime")
+      .declared("StrToTimeCompact")
+      .declared("StrToTimeCompactNoError")
+      .declared("StrToTimeByFormat");
+
+  // 2.114 random.
+  t.W(CalCosineSimilarityBetweenFloatsBig)
+      .W(Float32ArrayToFloat64Array)
+      .ZI(GenerateRandomFloats)
+      .ZI(GenerateRandomString)
+      .Z(GetRandomInt64InRange)
+      .Z(GetRandomInt64LessThan)
+      .ZI(GetRandomIntInRange)
+      .ZI(GetRandomIntLessThan)
+      .W(GetRandomSubDualList)
+      .Z(GetRandomizeInt64ArrayCopy)
+      .W(GetRandomizeIntArrayCopy)
+      .Z(GetRandomizeStringArrayCopy)
+      .W(JoinDualList)
+      .W(NewRandomGenerator)
+      .Z(Randomize)
+      .W(ShuffleStringArray);
+
+  // 2.115 conversions.
+  t.Z(ByteToHex)
+      .Z(Float64ToStr)
+      .W(FormatStringSliceSlice)
+      .Z(Int64ToStr)
+      .W(IntToKMGT)
+      .ZI(IntToStr)
+      .W(IntToWYZ)
+      .Z(StrToBool)
+      .Z(StrToFloat64)
+      .Z(StrToFloat64WithDefaultValue)
+      .ZI(StrToInt)
+      .Z(StrToInt64WithDefaultValue)
+      .ZI(StrToIntPositive)
+      .ZI(StrToIntWithDefaultValue);
+
+  // 2.120 whole files.
+  t.Z(AppendStringToFile)
+      .Z(IfFileExists)
+      .Z(IsDirectory)
+      .Z(IsFile)
+      .ZI(LoadBytes)
+      .ZI(LoadBytesFromFileE)
+      .Z(LoadStringFromFile)
+      .Z(LoadStringFromFileB)
+      .Z(LoadStringFromFileE)
+      .Z(LoadStringFromFileWithDefault)
+      .Z(SaveStringToFile)
+      .Z(SaveStringToFileE);
+
+  // 2.121 paths and file lists.
+  t.Z(AddLastSubString)
+      .W(GenerateFileListInDir)
+      .W(GenerateFileListRecursively)
+      .W(GenerateFileListRecursivelyWithExclusive)
+      .Z(GetAvailableFileName)
+      .Z(GetDirOfFilePath)
+      .Z(GetFileExt)
+      .Z(GetFilePathSeperator)
+      .Z(GetLastComponentOfFilePath)
+      .Z(RemoveFile)
+      .Z(RemoveFileExt)
+      .Z(RemoveLastSubString);
+
+  // 2.122 list and map formats.
+  t.W(AppendDualLineList)
+      .W(AppendSimpleMapFromFile)
+      .Z(LoadDualLineList)
+      .W(LoadDualLineListFromString)
+      .func<&zk::LoadJSONMapStringFloat64ArrayFromFile>("LoadJSONMapStringFloat64ArrayFromFile")
+      .Z(LoadSimpleMapFromDir)
+      .Z(LoadSimpleMapFromFile)
+      .Z(LoadSimpleMapFromFileE)
+      .Z(LoadSimpleMapFromString)
+      .Z(LoadSimpleMapFromStringE)
+      .Z(LoadStringList)
+      .W(LoadStringListAsMap)
+      .W(LoadStringListAsMapRemoveEmpty)
+      .Z(LoadStringListBuffered)
+      .Z(LoadStringListFromFile)
+      .Z(LoadStringListRemoveEmpty)
+      .W(RemoveDuplicateInDualLineList)
+      .Z(ReplaceLineEnds)
+      .Z(RestoreLineEnds)
+      .W(SaveDualLineList)
+      .W(SaveSimpleMapToFile)
+      .W(SaveStringList)
+      .W(SaveStringListBuffered)
+      .W(SaveStringListBufferedByRange)
+      .W(SaveStringListWin)
+      .W(SimpleMapToString);
+
+  // 2.123 base folder, temporary files, processes.
+  t.W(CopyFile)
+      .Z(CreateTempFile)
+      .Z(EnsureBasePath)
+      .W(Exit)
+      .W(GetCurrentThreadID)
+      .Z(RunWinFileWithSystemDefault)
+      .W(SystemCmd);
+
+  // 2.124 log, debug buffer, clipboard.
+  t.Z(AddDebug)
+      .W(AddDebugF)
+      .Z(ClearDebug)
+      .Z(GetClipText)
+      .Z(GetClipboardTextDefaultEmpty)
+      .Z(GetClipboardTextWithDefault)
+      .Z(GetDebug)
+      .Z(GetTextFromFileOrClipboard)
+      .W(LogWithTime)
+      .W(LogWithTimeCompact)
+      .Z(SetClipText)
+      .Z(SetLogFile);
+
+  // 3.101 encodings.
+  t.W(BytesToHex)
+      .W(DecodeFromBase64)
+      .Z(DecodeStringCustom)
+      .Z(DecodeStringSimple)
+      .Z(DecodeStringUnderline)
+      .Z(EncodeStringCustom)
+      .Z(EncodeStringCustomEx)
+      .Z(EncodeStringSimple)
+      .Z(EncodeStringUnderline)
+      .Z(EncodeToBase64)
+      .Z(GetRandomByte)
+      .Z(HexToBytes)
+      .ZI(HexToInt)
+      .Z(MD5Encrypt);
+
+  // 3.102 JSON.
+  t.Z(FromJSON)
+      .Z(FromJSONWithDefault)
+      .Z(GetJSONNode)
+      .Z(GetMSIStringWithDefault)
+      .Z(JSONToMapStringFloat64Array)
+      .Z(JSONToMapStringString)
+      .Z(JSONToObject)
+      .Z(JSONToObjectE)
+      .Z(JSONToStringArray)
+      .Z(LoadJSONFromFile)
+      .Z(LoadMSSFromJSONFile)
+      .Z(MSSFromJSON)
+      .Z(ObjectToJSON)
+      .Z(ObjectToJSONIndent)
+      .Z(SafelyGetFloat64ForKeyWithDefault)
+      .Z(SafelyGetIntForKeyWithDefault)
+      .Z(SafelyGetStringForKeyWithDefault)
+      .Z(SaveJSONIndentToFile)
+      .Z(SaveJSONToFile)
+      .Z(SaveMSSToJSONFile)
+      .Z(ToJSON)
+      .Z(ToJSONIndent)
+      .Z(ToJSONIndentWithDefault)
+      .Z(ToJSONWithDefault);
+
+  // 3.103 XML.
+  t.Z(EncodeToXMLString).Z(FlattenXML).W(GetMSSArrayFromXML).Z(GetMSSFromXML).Z(ReshapeXML);
+
+  // 3.104 HTTP replies (the request-taking ones wait for the script's net/http).
+  t.Z(GetSuccessValue);
+
+  // 3.105 SMTP authenticators.
+  t.W(GetLoginAuth).W(GetPlainAuth);
+
+  // 3.110 ciphers: data and text forms.
+  t.Z(DecryptDataByQZDEE)
+      .Z(DecryptDataByQZDEF)
+      .Z(DecryptStringByQZDEE)
+      .Z(DecryptStringByQZDEF)
+      .Z(DecryptStringByQZTE)
+      .Z(EncryptDataByQZDEE)
+      .Z(EncryptDataByQZDEF)
+      .Z(EncryptStringByQZDEE)
+      .Z(EncryptStringByQZDEF)
+      .Z(EncryptStringByQZTE)
+      .Z(SumBytes);
+
+  // 3.111 stream and file forms.
+  t.func<&file_form<&zk::DecryptFileByQZDEF>>("DecryptFileByQZDEF")
+      .Z(DecryptFileByQZDEFS)
+      .func<&file_form<&zk::DecryptFileByQZDEFStream>>("DecryptFileByQZDEFStream")
+      .Z(DecryptFileByQZDEFStreamS)
+      .W(DecryptStreamByQZDEF)
+      .func<&file_form<&zk::EncryptFileByQZDEF>>("EncryptFileByQZDEF")
+      .Z(EncryptFileByQZDEFS)
+      .func<&file_form<&zk::EncryptFileByQZDEFStream>>("EncryptFileByQZDEFStream")
+      .Z(EncryptFileByQZDEFStreamS)
+      .func<&file_form<&zk::EncryptFileByQZDEFWithHeader>>("EncryptFileByQZDEFWithHeader")
+      .W(EncryptStreamByQZDEF);
+
+  // 3.112 AES.
+  t.W(AESDecrypt).W(AESEncrypt).W(Pkcs7Padding);
+
+  // 3.113 URL and HTTP client.
+  t.Z(AnalyzeURLParams)
+      .Z(DownloadBytes)
+      .Z(DownloadFile)
+      .W(DownloadPage)
+      .W(DownloadPageByMap)
+      .W(DownloadPageUTF8)
+      .Z(GetLastComponentOfUrl)
+      .Z(JoinURL)
+      .W(PostRequest)
+      .W(PostRequestBytesWithMSSHeaderX)
+      .W(PostRequestBytesX)
+      .W(PostRequestX)
+      .Z(UrlDecode)
+      .Z(UrlEncode)
+      .Z(UrlEncode2);
+
+  // 3.120 character sets.
+  t.func<&charset::ConvertStringToUTF8>("ConvertStringToUTF8")
+      .func<&charset::ConvertToGB18030>("ConvertToGB18030")
+      .func<&charset::ConvertToGB18030Bytes>("ConvertToGB18030Bytes")
+      .W(ConvertToUTF8);
+
+  t.source(kGoSource).declared("QZResultFromStringE").declared("QZResultFromString").declared("GetOSArgs");
+  register_zk_runner_parts(t);
+  register_zk_sql_parts(t);
+  return tp;
+}
+
+#undef Z
+#undef ZI
+#undef W
+
+}  // namespace zerl

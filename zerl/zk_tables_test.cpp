@@ -1,0 +1,508 @@
+// The zk and sqlzk script tables: their names and kinds against the toolkit's list, the two keys
+// of each table, and scripts that use every area of the toolkit through "zk" and "sqlzk".
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "zerl/exports.h"
+#include "zk/logdebug.h"
+#include "zk/timeutil.h"
+
+namespace zerl {
+namespace {
+
+using Kind = host::Table::Kind;
+
+const int kUtc = (setenv("TZ", "UTC", 1), 0);
+
+// Every function of the toolkit, by area.
+const char* const kZkFunctions[] = {
+    // error text convention
+    "ErrStrF", "ErrToStr", "ErrToStrF", "ErrorStringToError", "ErrorToString", "GenerateErrorString",
+    "GenerateErrorStringF", "GetErrorString", "GetErrorStringSafely", "IsErrorString",
+    // QZString result
+    "CreateString", "CreateStringEmpty", "CreateStringError", "CreateStringErrorF",
+    "CreateStringErrorFromQZError", "CreateStringSimple", "CreateStringSuccess", "CreateStringWithObject",
+    "GenerateErrorStringFQZ", "GenerateErrorStringQZ", "LoadStringQZ", "RegFindFirstQZ",
+    // string helpers
+    "Contains", "ContainsIgnoreCase", "EndsWith", "EndsWithIgnoreCase", "EnsureValidFileNameX",
+    "FindFirstDiffIndex", "FindSamePrefix", "GetSliceMaxLen", "InStrings", "IsEmptyTrim", "IsValidEmail",
+    "JoinLines", "JoinLinesBySeparator", "RemoveBOM", "Replace", "Split", "SplitLines",
+    "SplitLinesRemoveEmpty", "SplitN", "StartsWith", "StartsWithBOM", "StartsWithDigit",
+    "StartsWithIgnoreCase", "StartsWithUpper", "StringReplace", "ToLower", "ToUpper", "Trim", "TrimCharSet",
+    // regular-expression helpers
+    "RegContains", "RegFindAll", "RegFindAllGroups", "RegFindFirst", "RegFindFirstIndex", "RegMatch",
+    "RegReplace", "RegStartsWith",
+    // collections, list helpers, QZResult and the global environment set
+    "ByteSliceToStringDec", "ContainsIn", "ContainsInStringList", "CreateQZCollection",
+    "DeleteItemInInt64Array", "DeleteItemInIntArray", "DeleteItemInStringArray", "GetGlobalEnvList",
+    "GetGlobalEnvString", "GetOSArgs", "GetStringSliceFilled", "GetValueOfMSS", "HasGlobalEnv",
+    "IndexInStringList", "IndexInStringListFromEnd", "Int64ArrayToFloat64Array", "Len64",
+    "QZResultFromString", "QZResultFromStringE", "RemoveGlobalEnv", "RemoveItemsInArray", "SetGlobalEnv",
+    // shared variable store, values by reflection and deep copy
+    "BitXor", "CreateSimpleEvent", "DeepClone", "DeepCopyFromTo", "GetValue", "GetVar",
+    "IsFloat64NearlyEqual", "KindOfValueReflect", "ParseHexColor", "SetValue", "SetVar", "TypeOfValue",
+    "TypeOfValueReflect",
+    // command-line parameters and switches
+    "AnalyzeCommandLineParamter", "GetAllOSParameters", "GetAllParameters", "GetAllSwitches",
+    "GetParameterByIndexWithDefaultValue", "GetSwitchWithDefaultInt64Value", "GetSwitchWithDefaultIntValue",
+    "GetSwitchWithDefaultValue", "IfSwitchExists", "IfSwitchExistsWhole", "ParseCommandLine",
+    // console output, error printing and exits
+    "CheckErr", "CheckErrCompact", "CheckErrf", "CheckError", "CheckErrorFunc", "CheckErrorString", "Errf",
+    "FatalErr", "FatalErrf", "Fatalf", "Fpl", "Fpr", "Pl", "PlAndExit", "PlErr", "PlErrAndExit",
+    "PlErrSimple", "PlErrSimpleAndExit", "PlErrString", "PlErrWithPrefix", "PlNow", "PlQZErr",
+    "PlSimpleErrorString", "PlVerbose", "Pln", "Plv", "PlvWithError", "Plvs", "Plvsr", "Pr", "Prf", "Printf",
+    "Printfln", "Prl", "Spr",
+    // console input, environment and folders
+    "EnsureMakeDirs", "EnsureMakeDirsE", "GetApplicationPath", "GetCurrentDir", "GetEnv",
+    "GetInputBufferedScan", "GetInputPasswordf", "GetInputf", "GetOSName", "GetRuntimeStack", "GetUserInput",
+    "JoinPath", "SleepMilliSeconds", "SleepSeconds",
+    // time helpers
+    "FormatTime", "GetNowDateString", "GetNowMinutesInDay", "GetNowTimeOnlyStringBeijing", "GetNowTimeString",
+    "GetNowTimeStringFormal", "GetNowTimeStringFormat", "GetNowTimeStringHourMinute",
+    "GetTimeFromUnixTimeStamp", "GetTimeFromUnixTimeStampMid", "GetTimeStamp", "GetTimeStampMid",
+    "GetTimeStampNano", "GetTimeStringDiffMS", "IsYesterday", "NowToFileName", "NowToStrUTC", "StrToTime",
+    "StrToTimeByFormat", "StrToTimeCompact", "StrToTimeCompactNoError",
+    // random numbers and shuffles
+    "CalCosineSimilarityBetweenFloatsBig", "Float32ArrayToFloat64Array", "GenerateRandomFloats",
+    "GenerateRandomString", "GetRandomInt64InRange", "GetRandomInt64LessThan", "GetRandomIntInRange",
+    "GetRandomIntLessThan", "GetRandomSubDualList", "GetRandomizeInt64ArrayCopy", "GetRandomizeIntArrayCopy",
+    "GetRandomizeStringArrayCopy", "JoinDualList", "NewRandomGenerator", "Randomize", "ShuffleStringArray",
+    // conversions and number formatting
+    "ByteToHex", "Float64ToStr", "FormatStringSliceSlice", "Int64ToStr", "IntToKMGT", "IntToStr", "IntToWYZ",
+    "StrToBool", "StrToFloat64", "StrToFloat64WithDefaultValue", "StrToInt", "StrToInt64WithDefaultValue",
+    "StrToIntPositive", "StrToIntWithDefaultValue",
+    // whole files
+    "AppendStringToFile", "IfFileExists", "IsDirectory", "IsFile", "LoadBytes", "LoadBytesFromFileE",
+    "LoadStringFromFile", "LoadStringFromFileB", "LoadStringFromFileE", "LoadStringFromFileWithDefault",
+    "SaveStringToFile", "SaveStringToFileE",
+    // paths, file names and file lists
+    "AddLastSubString", "GenerateFileListInDir", "GenerateFileListRecursively",
+    "GenerateFileListRecursivelyWithExclusive", "GetAvailableFileName", "GetDirOfFilePath", "GetFileExt",
+    "GetFilePathSeperator", "GetLastComponentOfFilePath", "RemoveFile", "RemoveFileExt",
+    "RemoveLastSubString",
+    // line-list, dual-line-list and simple map text formats
+    "AppendDualLineList", "AppendSimpleMapFromFile", "LoadDualLineList", "LoadDualLineListFromString",
+    "LoadJSONMapStringFloat64ArrayFromFile", "LoadSimpleMapFromDir", "LoadSimpleMapFromFile",
+    "LoadSimpleMapFromFileE", "LoadSimpleMapFromString", "LoadSimpleMapFromStringE", "LoadStringList",
+    "LoadStringListAsMap", "LoadStringListAsMapRemoveEmpty", "LoadStringListBuffered",
+    "LoadStringListFromFile", "LoadStringListRemoveEmpty", "ReadLineFromBufioReader",
+    "RemoveDuplicateInDualLineList", "ReplaceLineEnds", "RestoreLineEnds", "SaveDualLineList",
+    "SaveSimpleMapToFile", "SaveStringList", "SaveStringListBuffered", "SaveStringListBufferedByRange",
+    "SaveStringListWin", "SimpleMapToString",
+    // base folder, temporary files, file copy and processes
+    "CopyFile", "CreateTempFile", "EnsureBasePath", "Exit", "GetCurrentThreadID",
+    "RunWinFileWithSystemDefault", "SystemCmd",
+    // log file, debug buffer and clipboard
+    "AddDebug", "AddDebugF", "ClearDebug", "GetClipText", "GetClipboardTextDefaultEmpty",
+    "GetClipboardTextWithDefault", "GetDebug", "GetTextFromFileOrClipboard", "LogWithTime",
+    "LogWithTimeCompact", "SetClipText", "SetLogFile",
+    // Base64, hex, MD5 and the text escapes
+    "BytesToHex", "DecodeFromBase64", "DecodeStringCustom", "DecodeStringSimple", "DecodeStringUnderline",
+    "EncodeStringCustom", "EncodeStringCustomEx", "EncodeStringSimple", "EncodeStringUnderline",
+    "EncodeToBase64", "GetRandomByte", "HexToBytes", "HexToInt", "MD5Encrypt",
+    // JSON helpers
+    "FromJSON", "FromJSONWithDefault", "GetJSONNode", "GetJSONNodeAny", "GetJSONSubNode", "GetJSONSubNodeAny",
+    "GetMSIStringWithDefault", "JSONToMapStringFloat64Array", "JSONToMapStringString", "JSONToObject",
+    "JSONToObjectE", "JSONToStringArray", "LoadJSONFromFile", "LoadMSSFromJSONFile", "MSSFromJSON",
+    "ObjectToJSON", "ObjectToJSONIndent", "SafelyGetFloat64ForKeyWithDefault",
+    "SafelyGetIntForKeyWithDefault", "SafelyGetStringForKeyWithDefault", "SaveJSONIndentToFile",
+    "SaveJSONToFile", "SaveMSSToJSONFile", "ToJSON", "ToJSONIndent", "ToJSONIndentWithDefault",
+    "ToJSONWithDefault",
+    // XML helpers
+    "EncodeToXMLString", "FlattenXML", "GetMSSArrayFromXML", "GetMSSFromXML", "ReshapeXML",
+    // HTTP reply helpers
+    "GenerateJSONPResponse", "GenerateJSONPResponseWith2Object", "GenerateJSONPResponseWith3Object",
+    "GenerateJSONPResponseWithObject", "GetFormValueWithDefaultValue", "GetSuccessValue",
+    // SSH client and SMTP authentication
+    "GetLoginAuth", "GetPlainAuth", "NewSSHClient",
+    // script ciphers: data and text forms
+    "DecryptDataByQZDEE", "DecryptDataByQZDEF", "DecryptStringByQZDEE", "DecryptStringByQZDEF",
+    "DecryptStringByQZTE", "EncryptDataByQZDEE", "EncryptDataByQZDEF", "EncryptStringByQZDEE",
+    "EncryptStringByQZDEF", "EncryptStringByQZTE", "SumBytes",
+    // cipher stream and file forms
+    "DecryptFileByQZDEF", "DecryptFileByQZDEFS", "DecryptFileByQZDEFStream", "DecryptFileByQZDEFStreamS",
+    "DecryptStreamByQZDEF", "EncryptFileByQZDEF", "EncryptFileByQZDEFS", "EncryptFileByQZDEFStream",
+    "EncryptFileByQZDEFStreamS", "EncryptFileByQZDEFWithHeader", "EncryptStreamByQZDEF",
+    // AES-128-CBC and PKCS#7
+    "AESDecrypt", "AESEncrypt", "Pkcs7Padding",
+    // URL helpers and the HTTP client helpers
+    "AnalyzeURLParams", "DownloadBytes", "DownloadFile", "DownloadPage", "DownloadPageByMap",
+    "DownloadPageUTF8", "GetLastComponentOfUrl", "JoinURL", "PostRequest", "PostRequestBytesWithCookieX",
+    "PostRequestBytesWithMSSHeaderX", "PostRequestBytesX", "PostRequestX", "UrlDecode", "UrlEncode",
+    "UrlEncode2",
+    // character-set conversions
+    "ConvertStringToUTF8", "ConvertToGB18030", "ConvertToGB18030Bytes", "ConvertToUTF8",
+    // SQL helpers
+    "GetDBConnection", "GetDBResultArray", "GetDBResultString", "GetDBRowCount", "GetDBRowCountCompact",
+};
+
+struct Named {
+  const char* name;
+  Kind kind;
+};
+const Named kZkOthers[] = {
+    {"DebugModeG", Kind::Var},         {"GlobalEnvSetG", Kind::Var},     {"TimeFormat", Kind::Var},
+    {"TimeFormatCompact", Kind::Var},  {"TimeFormatCompact2", Kind::Var}, {"TimeFormatMS", Kind::Var},
+    {"QZDEF_BUFFER_LEN", Kind::Untyped}, {"QZString", Kind::Type},        {"QZStringArray", Kind::Type},
+    {"QZCollection", Kind::Type},      {"QZResult", Kind::Type},         {"QZStringSlice", Kind::Type},
+    {"SimpleEvent", Kind::Type},       {"RandomX", Kind::Type},          {"LoginAuth", Kind::Type},
+    {"PlainAuth", Kind::Type},         {"ServerInfo", Kind::Type},       {"ExitCallback", Kind::Type},
+};
+
+const char* const kSqlzkFunctions[] = {"ConnectDB", "ConnectDBNoPing", "ExecV", "OneLineRecordToMap", "QueryDBCount",
+                                       "QueryDBI", "QueryDBNS", "QueryDBNSS", "QueryDBS", "QueryDBString"};
+
+// Functions not bound yet: console output and reflection helpers whose C++ is not written yet,
+// and functions whose arguments or results are types that scripts cannot have yet (a
+// bufio.Reader, an http.Request, a cookie jar, an SSH client handle, a JSON node handle).
+const std::set<std::string> kKnownMissing = {
+    "CheckErr", "CheckErrCompact", "CheckErrf", "CheckErrorFunc", "Errf", "FatalErr", "FatalErrf", "Fatalf", "Fpl",
+    "Fpr", "PlAndExit", "PlErrAndExit", "PlErrSimple", "PlErrSimpleAndExit", "PlErrWithPrefix", "PlNow", "PlQZErr",
+    "PlSimpleErrorString", "PlVerbose", "Pln", "PlvWithError", "Pr", "Prf", "Printf", "Prl",
+    "DeepClone", "DeepCopyFromTo", "IsFloat64NearlyEqual", "KindOfValueReflect", "ParseHexColor",
+    "GetJSONNodeAny", "GetJSONSubNode", "GetJSONSubNodeAny", "ReadLineFromBufioReader", "NewSSHClient",
+    "PostRequestBytesWithCookieX", "GenerateJSONPResponse", "GenerateJSONPResponseWith2Object",
+    "GenerateJSONPResponseWith3Object", "GenerateJSONPResponseWithObject", "GetFormValueWithDefaultValue",
+};
+
+std::string kind_name(Kind k) {
+  switch (k) {
+    case Kind::Func: return "function";
+    case Kind::Var: return "variable";
+    case Kind::Const: return "typed constant";
+    case Kind::Untyped: return "untyped constant";
+    case Kind::Type: return "type";
+    case Kind::Interface: return "interface";
+    case Kind::Source: return "declared";
+  }
+  return "?";
+}
+
+// Compares a table's keys with the expected names and kinds; known-missing names may be absent.
+void expect_table(const host::Table& t, const std::vector<Named>& want, const std::set<std::string>& may_miss) {
+  std::set<std::string> wanted;
+  std::vector<std::string> missing, wrong;
+  for (const Named& n : want) {
+    wanted.insert(n.name);
+    Kind k;
+    if (!t.kind_of(n.name, &k)) {
+      if (!may_miss.count(n.name)) missing.push_back(n.name);
+    } else if (k != n.kind) {
+      wrong.push_back(std::string(n.name) + " is a " + kind_name(k) + ", not a " + kind_name(n.kind));
+    }
+  }
+  std::vector<std::string> extra;
+  for (auto& n : t.names())
+    if (!wanted.count(n)) extra.push_back(n);
+  auto join = [](const std::vector<std::string>& v) {
+    std::string s;
+    for (auto& x : v) s += " " + x;
+    return s;
+  };
+  EXPECT_TRUE(missing.empty()) << "missing:" << join(missing);
+  EXPECT_TRUE(extra.empty()) << "extra:" << join(extra);
+  EXPECT_TRUE(wrong.empty()) << join(wrong);
+  EXPECT_TRUE(t.errors().empty()) << t.errors().front();
+}
+
+TEST(ZkTables, NamesAndKinds) {
+  std::vector<Named> zk;
+  for (const char* f : kZkFunctions) zk.push_back({f, Kind::Func});
+  EXPECT_EQ(zk.size(), 380u);
+  for (const Named& n : kZkOthers) zk.push_back(n);
+  EXPECT_EQ(zk.size(), 398u);
+  expect_table(*make_zk_table(), zk, kKnownMissing);
+
+  std::vector<Named> sq;
+  for (const char* f : kSqlzkFunctions) sq.push_back({f, Kind::Func});
+  expect_table(*make_sqlzk_table(), sq, {});
+
+  std::vector<std::string> absent;
+  for (auto& n : kKnownMissing)
+    if (!make_zk_table()->has(n)) absent.push_back(n);
+  std::printf("zk names not bound yet (%zu):", absent.size());
+  for (auto& n : absent) std::printf(" %s", n.c_str());
+  std::printf("\n");
+}
+
+TEST(ZkTables, OneTableUnderTwoKeys) {
+  host::Registry r;
+  register_zk_tables(r);
+  EXPECT_EQ(r.at("zk"), r.at(zk_long_key()));
+  EXPECT_EQ(r.at("sqlzk"), r.at(sqlzk_long_key()));
+  EXPECT_EQ(zk_long_key(), "code.morvik.dev/morvik/zk");
+  // The two short keys are the only aliases: every other key holds a table of its own.
+  std::map<const host::Table*, int> keys;
+  for (auto& [k, t] : r) keys[t.get()]++;
+  for (auto& [t, n] : keys) EXPECT_EQ(n, t->package_name() == "zk" || t->package_name() == "sqlzk" ? 2 : 1);
+}
+
+// An interpreter over the toolkit tables; standard output of a run is captured. Interpreters are
+// kept to the end of the process: type descriptors are shared between them by spelling.
+struct Script : ::testing::Test {
+  host::Registry registry;
+  Interpreter& in = *new Interpreter;
+  Script() {
+    register_zk_tables(registry);
+    in.use(host::provider(registry));
+  }
+
+  struct Run {
+    std::string out, value, error;
+  };
+  Run run(const std::string& text, const std::string& file = "main.go") {
+    std::fflush(stdout);
+    char path[] = "/tmp/zk_tables_out_XXXXXX";
+    int fd = mkstemp(path);
+    int saved = dup(1);
+    dup2(fd, 1);
+    EvalResult r = in.eval(text, file);
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    close(fd);
+    std::ifstream f(path);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    unlink(path);
+    return {ss.str(), r.value_text, r.ok ? "" : r.error};
+  }
+  // The %v of the script text's last expression, or its error.
+  std::string value(const std::string& body) {
+    Run r = run(body);
+    return r.error.empty() ? r.value : "error: " + r.error;
+  }
+};
+
+TEST_F(Script, BothKeysSeeOneTable) {
+  zk::DebugModeG = false;
+  zk::ClearDebug();
+  EXPECT_EQ(value("import \"zk\"\nzk.DebugModeG = true\nzk.AddDebug(\"short\")\nzk.DebugModeG"), "true");
+  EXPECT_TRUE(zk::DebugModeG);
+  EXPECT_EQ(value("import long \"code.morvik.dev/morvik/zk\"\nlong.AddDebug(\"long\")\nlong.DebugModeG = false\n"
+                  "long.GetDebug()"),
+            "short\nlong\n");
+  EXPECT_FALSE(zk::DebugModeG);
+  // One package: a type through one key is the type through the other.
+  EXPECT_EQ(value("import \"fmt\"\nimport a \"zk\"\nimport b \"code.morvik.dev/morvik/zk\"\nvar r a.QZResult = b.QZResult{Status: \"ok\"}\n"
+                  "var q *b.QZString = a.CreateStringSimple(\"x\")\nfmt.Sprintf(\"%T %T %v %v\", r, q, r.Status, q.String())"),
+            "zk.QZResult *zk.QZString ok x");
+}
+
+TEST_F(Script, EdgeCasesOfTheTable) {
+  struct Case {
+    const char* what;
+    const char* body;
+    const char* want;
+  } cases[] = {
+      {"TimeFormat reaches StrToTime, not FormatTime",
+       "zk.TimeFormat = \"2006/01/02\"\nt := zk.StrToTime(\"2020/01/02\", time.Time{})\n"
+       "s := zk.FormatTime(t, \"\")\nzk.TimeFormat = \"2006-01-02 15:04:05\"\nfmt.Sprint(t.Unix(), \" \", s)",
+       "1577923200 2020-01-02 00:00:00"},
+      {"TimeFormatMS changes nothing else",
+       "zk.TimeFormatMS = \"x\"\ns := zk.FormatTime(time.Unix(1, 0), \"\")\nzk.TimeFormatMS = \"2006-01-02 15:04:05.000\"\ns",
+       "1970-01-01 00:00:01"},
+      {"QZDEF_BUFFER_LEN as int, int64 and float64",
+       "var a int = zk.QZDEF_BUFFER_LEN\nvar b int64 = zk.QZDEF_BUFFER_LEN\nvar c float64 = zk.QZDEF_BUFFER_LEN\n"
+       "fmt.Sprintf(\"%T %T %T %v %v\", a, b, c, a+1, c/8)",
+       "int int64 float64 1001 125"},
+      {"QZResult composite literal and its JSON way back",
+       "var r zk.QZResult = zk.QZResult{Status: \"success\", Value: \"42\"}\np := zk.QZResultFromString(zk.ObjectToJSON(r))\n"
+       "q, err := zk.QZResultFromStringE(\"{\\\"status\\\":\\\"s\\\"}\")\n_, bad := zk.QZResultFromStringE(\"x\")\n"
+       "fmt.Sprint(zk.ObjectToJSON(r), \" \", *p, \" \", q.Status, err, \" \", bad != nil, zk.QZResultFromString(\"[\") == nil)",
+       "{\"Status\":\"success\",\"Value\":\"42\"} {success 42} s<nil> true true"},
+      {"QZString methods on returned values",
+       "s := zk.CreateStringSimple(\"  a b  \").Trim().Replace(\"a\", \"c\")\n"
+       "fmt.Sprint(s.String(), \"|\", s.Length(), \"|\", zk.RegFindFirstQZ(\"ab12\", \"(\", 0).Error(), \"|\", "
+       "zk.LoadStringQZ(\"/no/such/file\").ErrorString(), \"|\", zk.CreateStringErrorFromQZError(\"QZERROR:m\").IsError())",
+       "c b|3|invalid pattern|file not exists|true"},
+      {"a QZString used as an error prints through Error()",
+       "var e error = zk.CreateStringError(\"bad\")\nfmt.Sprint(e, \" \", zk.CreateStringSimple(\"v\"))", "bad "},
+      {"QZString JSON form",
+       "fmt.Sprint(zk.CreateStringWithObject(\"v\", 3).JSONString(), zk.CreateStringError(\"e\").JSONString())",
+       "{\"Err\":\"\",\"Obj\":3}{\"Err\":\"e\",\"Obj\":null}"},
+      {"QZStringArray", "a := zk.QZStringArray{\"abc\"}\nfmt.Sprint(a.Contains(\"ABC\"), a.ContainsIgnoreCase(\"ABC\"))",
+       "false true"},
+      {"ExecV lives in sqlzk", "_ = sqlzk.ExecV\n_ = zk.ExecV", "undefined: zk.ExecV"},
+  };
+  for (auto& c : cases) {
+    std::string got = value(std::string("import \"fmt\"\nimport \"time\"\nimport \"zk\"\nimport \"sqlzk\"\n"
+                                         "var _ = fmt.Sprint\nvar _ = time.Now\nvar _ = sqlzk.ExecV\n") +
+                            c.body);
+    if (std::string(c.want).rfind("undefined", 0) == 0)
+      EXPECT_NE(got.find(c.want), std::string::npos) << c.what << ": " << got;
+    else
+      EXPECT_EQ(got, c.want) << c.what;
+  }
+}
+
+// The main paths of each area of the toolkit, called through "zk" and "sqlzk".
+TEST_F(Script, ToolkitAreas) {
+  std::string dir = testing::TempDir() + "zk_tables_areas";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* what;
+    const char* body;
+    const char* want;
+  } cases[] = {
+      {"strings",
+       "show(zk.Trim(\"  a \"), zk.ToUpper(\"ab\"), zk.Split(\"a,b\", \",\"), zk.JoinLines(nil), zk.JoinLines([]string{}) == \"\",\n"
+       "  zk.SplitN(\"a,b\", \",\", 0) == nil, zk.GetSliceMaxLen(\"abcdef\", 3), zk.StringReplace(\"aXbY\", \"X\", \"1\", \"Y\", \"2\"),\n"
+       "  zk.InStrings(\"b\", \"a\", \"b\"), zk.IsErrorString(zk.GenerateErrorStringF(\"n=%d\", 3)), zk.ErrStrF(\"%v\", \"e\"))",
+       "a AB [a b] QZERROR:nil list true true abc a1b2 true true QZERROR:e"},
+      {"regular expressions",
+       "show(zk.RegFindFirst(\"ab12xy34\", `([a-z]+)(\\d+)`, 2), zk.RegFindFirst(\"ab12xy34\", `([a-z]+)(\\d+)`, 3),\n"
+       "  zk.RegFindAll(\"ab12xy34\", `([a-z]+)(\\d+)`, 1), zk.RegFindAll(\"x\", \"(\", 0) == nil, zk.RegFindAllGroups(\"ab12xy34\", `([a-z]+)(\\d+)`),\n"
+       "  zk.RegReplace(\"a1b2\", `(\\d)`, \"<$1>\"), zk.RegReplace(\"a1b2\", `(\\d)`, \"$1x\"), zk.RegMatch(\"ab\", \"a|ab\"))\n",
+       "12 QZERROR:no group [ab xy] true [[ab12 ab 12] [xy34 xy 34]] a<1>b<2> ab false"},
+      {"collections and in-place deletes",
+       "c := zk.CreateQZCollection(0)\nc.AddOrSet(\"b\")\nc.AddOrSet(\"a\")\nc.AddOrSet(\"b\")\nl := []int{1, 2, 3}\n"
+       "d := zk.DeleteItemInIntArray(l, 0)\nvar z zk.QZCollection\nzk.SetGlobalEnv(\"x\")\nzk.SetGlobalEnv(\"a\")\n"
+       "show(c.Length(), c.GetListString(true, \",\"), c.GetListString(false, \"|\"), c.Remove(\"q\"), d, l,\n"
+       "  zk.DeleteItemInIntArray(l, 3) == nil, z.Length(), z.GetList() != nil, zk.GetGlobalEnvString(), zk.HasGlobalEnv(\"x\"),\n"
+       "  zk.GetStringSliceFilled(\"x\", 2), zk.ByteSliceToStringDec([]byte{1, 0, 255}, \",\"), zk.IndexInStringListFromEnd(\"a\", []string{\"a\", \"b\", \"a\"}))",
+       "2 a,b b|a false [2 3] [2 3 3] true 0 true a,x true [x x] 1,0,255 2"},
+      {"files",
+       "p := dir + \"/a.txt\"\nsaved := zk.SaveStringToFile(\"l1\\nl2\", p)\nlines, err := zk.LoadStringListFromFile(p)\n"
+       "show(saved == \"\", zk.LoadStringFromFile(p) == \"l1\\nl2\", lines, err, zk.IfFileExists(p), zk.IsDirectory(dir),\n"
+       "  zk.GetFileExt(p), zk.LoadStringFromFile(dir+\"/none\"), zk.GetLastComponentOfFilePath(p), zk.RemoveFile(p), zk.IfFileExists(p))",
+       "true true [l1 l2] <nil> true true .txt QZERROR:文件不存在 a.txt <nil> false"},
+      {"line lists and simple maps",
+       "p := dir + \"/m.txt\"\nzk.SaveSimpleMapToFile(map[string]string{\"k\": \"v=1\", \"a\": \"x\\ny\"}, p)\nm := zk.LoadSimpleMapFromFile(p)\n"
+       "more := map[string]string{\"z\": \"1\"}\nzk.AppendSimpleMapFromFile(more, p)\nl := dir + \"/l.txt\"\nzk.SaveStringList([]string{\"b\", \"a\"}, l)\n"
+       "list, _ := zk.LoadStringList(l)\nshow(m, len(more), list, zk.SaveStringList(nil, l) != \"\")",
+       "map[a:x\ny k:v=1] 3 [b a] true"},
+      {"time",
+       "t := zk.GetTimeFromUnixTimeStamp(1577923200)\nshow(zk.FormatTime(t, \"2006-01-02\"), zk.GetTimeStamp(t),\n"
+       "  zk.StrToTimeCompact(\"20200102000000\", time.Time{}).Unix(), zk.StrToTimeCompactNoError(\"bad\").IsZero(),\n"
+       "  zk.FormatTime(time.Time{}, \"\"))",
+       "2020-01-02 1577923200 1577923200 true 0001-01-01 00:00:00"},
+      {"ciphers",
+       "e := zk.EncryptStringByQZTE(\"abc\", \"\")\nk := []byte(\"1234567890123456\")\nc, err := zk.AESEncrypt([]byte(\"data\"), k)\n"
+       "p, _ := zk.AESDecrypt(c, k)\nvar out bytes.Buffer\nerr2 := zk.EncryptStreamByQZDEF(bytes.NewBufferString(\"stream\"), \"k\", &out)\n"
+       "var back bytes.Buffer\nerr3 := zk.DecryptStreamByQZDEF(&out, \"k\", &back)\n"
+       "show(e, zk.DecryptStringByQZTE(e, \"\"), zk.DecryptStringByQZDEF(zk.EncryptStringByQZDEF(\"hello\", \"k\"), \"k\"),\n"
+       "  string(zk.DecryptDataByQZDEE(zk.EncryptDataByQZDEE([]byte(\"xy\"), \"c\"), \"c\")), len(c), err, string(p), err2, err3, back.String())",
+       "D9C5D3 abc hello xy 16 <nil> data <nil> <nil> stream"},
+      {"character sets",
+       "b := zk.ConvertToGB18030Bytes(\"中\")\nshow(b, zk.ConvertToUTF8(b, \"\"), zk.ConvertStringToUTF8(string(b), \"GBK\"))", "[214 208] 中 中"},
+      {"JSON",
+       "v, err := zk.FromJSON(\"3\")\n_, bad := zk.MSSFromJSON(`{\"a\":1}`)\nind, _ := zk.ToJSONIndent(map[string]interface{}{\"a\": []int{1, 2}})\n"
+       "show(zk.ObjectToJSON(map[string]interface{}{\"b\": 1, \"a\": []int{1, 2}}), zk.ObjectToJSON(\"<a&b>\"), v, err, bad != nil,\n"
+       "  zk.JSONToMapStringString(`{\"a\":1}`) == nil, zk.GetJSONNode(`{\"a\":[{\"b\":1},{\"c\":2},{\"b\":3}]}`, \"a\", \"*\", \"b\"),\n"
+       "  zk.GetJSONNode(`{\"a\":[1,2]}`, \"a\", int64(1)), zk.GetJSONNode(`{\"a\":[1,2]}`, \"a\", 1.0), ind,\n"
+       "  zk.ObjectToJSONIndent(map[string]interface{}{\"a\": []int{1, 2}}), zk.SafelyGetIntForKeyWithDefault(map[string]string{\"k\": \" 7\"}, \"k\", 5),\n"
+       "  zk.ObjectToJSON(math.NaN()), zk.ToJSONWithDefault(math.NaN(), \"def\"))",
+       "{\"a\":[1,2],\"b\":1} \"\\u003ca\\u0026b\\u003e\" 3 <nil> true true [1 3] 2 <nil> {\n  \"a\": [\n    1,\n    2\n  ]\n} "
+       "{\n\"a\": [\n1,\n2\n]\n} 5 QZERROR:failed: json: unsupported value: NaN def"},
+      {"SQL on SQLite",
+       "db, err := sqlzk.ConnectDB(\"sqlite3\", dir+\"/t.db\")\n_, _, e1 := sqlzk.ExecV(db, \"create table t(a text, b integer)\")\n"
+       "id, n, e2 := sqlzk.ExecV(db, \"insert into t values(?, ?)\", \"x'; drop table t; --\", 1)\nsqlzk.ExecV(db, \"insert into t values(?, ?)\", nil, 2)\n"
+       "rows, e3 := sqlzk.QueryDBNS(db, \"select a, b from t order by b\")\ncnt, _ := sqlzk.QueryDBCount(db, \"select count(*) from t\")\n"
+       "vals, _ := sqlzk.QueryDBI(db, \"select a, b from t order by b\")\n_, syntax := sqlzk.QueryDBS(db, \"select from\")\n"
+       "one, _ := sqlzk.QueryDBS(db, \"select a, b from t where b = ?\", 1)\n"
+       "show(err, e1, id, n, e2, rows, e3, cnt, vals, sqlzk.OneLineRecordToMap(one), syntax != nil, zk.GetDBRowCountCompact(db, \"select count(*) from t\"),\n"
+       "  fmt.Sprintf(\"%T\", db), db.Close(), zk.GetDBConnection(\"nodriver\", \"\") == nil)",
+       "<nil> <nil> 1 1 <nil> [[a b] [x'; drop table t; -- 1] [ 2]] <nil> 2 [[a b] [x'; drop table t; -- 1] [<nil> 2]] "
+       "map[a:x'; drop table t; -- b:1] true 2 *sql.DB <nil> true"},
+  };
+  for (auto& c : cases) {
+    std::string got = value("import \"bytes\"\nimport \"fmt\"\nimport \"math\"\nimport \"time\"\nimport \"zk\"\nimport \"sqlzk\"\n"
+                            "var _, _, _, _ = bytes.NewBufferString, fmt.Sprint, math.NaN, time.Now\n"
+                            "func show(xs ...interface{}) string {\n\ts := fmt.Sprintln(xs...)\n\treturn s[:len(s)-1]\n}\n"
+                            "dir := \"" + dir + "\"\n_ = dir\n" + c.body);
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Scripts assign the layouts and the debug switch while host code reads them on other goroutines.
+TEST_F(Script, SettableViewsAcrossGoroutines) {
+  std::string got = value(R"(import "sync"
+import "time"
+import "zk"
+var wg sync.WaitGroup
+ok := true
+var mu sync.Mutex
+for g := 0; g < 4; g++ {
+	wg.Add(1)
+	go func(g int) {
+		defer wg.Done()
+		for i := 0; i < 2000; i++ {
+			if g%2 == 0 {
+				zk.TimeFormat = "2006-01-02 15:04:05"
+				zk.DebugModeG = i%2 == 0
+			} else {
+				t := zk.StrToTime("2020-01-02 00:00:00", time.Time{})
+				if t.Unix() != 1577923200 && !t.IsZero() {
+					mu.Lock()
+					ok = false
+					mu.Unlock()
+				}
+				zk.AddDebug("x")
+			}
+		}
+	}(g)
+}
+wg.Wait()
+zk.DebugModeG = false
+ok)");
+  EXPECT_EQ(got, "true");
+  EXPECT_EQ(zk::TimeFormat.get(), "2006-01-02 15:04:05");
+}
+
+// The example a new user would write: read lines, clean and split, count, save sorted, print.
+TEST(ZkExample, WordCount) {
+  std::string src = std::string(ZERL_SOURCE_DIR) + "/examples/";
+  std::ifstream f(src + "wordcount.zl");
+  std::stringstream text;
+  text << f.rdbuf();
+  std::string out = testing::TempDir() + "wordcount_result.txt";
+  host::Registry registry;
+  register_zk_tables(registry);
+  Interpreter::Options opts;
+  opts.args = {src + "wordcount.zl", src + "words.txt", out};
+  Interpreter& in = *new Interpreter(opts);  // kept, as in Script
+  in.use(host::provider(registry));
+  std::fflush(stdout);
+  char path[] = "/tmp/zk_example_out_XXXXXX";
+  int fd = mkstemp(path);
+  int saved = dup(1);
+  dup2(fd, 1);
+  EvalResult r = in.eval(text.str(), "wordcount.zl");
+  dup2(saved, 1);
+  close(saved);
+  close(fd);
+  std::ifstream o(path);
+  std::stringstream printed;
+  printed << o.rdbuf();
+  unlink(path);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(printed.str(),
+            "word         count\n"
+            "the              5\n"
+            "dog              3\n"
+            "fox              3\n"
+            "a                2\n"
+            "and              1\n"
+            "22 words, 13 different, saved to " + out + "\n");
+  std::ifstream list(out);
+  std::string first, second;
+  std::getline(list, first);
+  std::getline(list, second);
+  EXPECT_EQ(first, "the\t5");
+  EXPECT_EQ(second, "dog\t3");
+  std::remove(out.c_str());
+}
+
+}  // namespace
+}  // namespace zerl
