@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "stdlib/fmt/format.h"
+#include "stdlib/net/http/http_table.h"
 #include "zerl/runner.h"
 #include "zk/console.h"
 #include "zk/console_out.h"
@@ -128,7 +129,12 @@ go::Any run_script_host(std::string_view source, std::string_view mode, go::Vari
 }  // namespace
 
 host::Registry& symbolsG() {
-  static host::Registry r;
+  // made empty, then filled by the binding table initialisers, before the runner reads it
+  static host::Registry r = [] {
+    host::Registry reg;
+    gostd::http::RegisterNetTables(reg);
+    return reg;
+  }();
   return r;
 }
 

@@ -1,5 +1,8 @@
 // The runner end to end: the built zerl binary run with arguments, standard input and scripts
 // written into a scratch folder.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,6 +335,44 @@ pl("%v %v", getVar("xs"), getVar("never"))
             "<nil>|map[string]interface {}|[]interface {}|<nil>\n"
             "[9] <nil>\n");
   EXPECT_EQ(r.err, "");
+}
+
+// A loopback port that was free a moment ago.
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+TEST_F(RunnerTest, Examples) {
+  const std::string ex = std::string(ZERL_SOURCE_DIR) + "/examples/";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, out;
+  } cases[] = {
+      {{ex + "hello.zl"}, "", "Hello from zerl!\n0 1 1 2 3 5 8 13 21 34 \n"},
+      {{ex + "input.zl"}, "one two\nthree", "1: ONE TWO\n2: THREE\n2 lines, 3 words\n"},
+      {{ex + "files.zl"}, "",
+       "a.txt     14 bytes\nb.txt     7 bytes\nnotes.md  21 bytes\n"
+       "notes.md: \"line 3\\nline 3\\nline 3\\n\" <nil>\nmissing file: true\n"},
+      {{ex + "wordfreq.zl"}, "", "37 different words; the top five:\nand  3\nof   3\nthe  3\ngo   2\nto   2\n"},
+      {{ex + "goroutines.zl"}, "",
+       "1² = 1\n2² = 4\n3² = 9\n4² = 16\n5² = 25\n6² = 36\n7² = 49\n8² = 64\n9² = 81\n10² = 100\nsum: 385\n"},
+      {{ex + "httpfetch.zl", "127.0.0.1:" + std::to_string(FreePort())}, "",
+       "200 OK text/plain; charset=utf-8\nhello, zerl <nil>\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run(c.args, c.input);
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(r.err, "") << c.args[0];
+    EXPECT_EQ(r.status, 0) << c.args[0];
+  }
 }
 
 }  // namespace
