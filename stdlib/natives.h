@@ -22,5 +22,6 @@ void register_regexp_natives();
 void register_rand_natives();
 void register_path_natives();
 void register_digest_natives();
+void register_json_natives();
 
 }  // namespace zerl::stdlib
