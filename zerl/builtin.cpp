@@ -6,6 +6,7 @@
 
 #include "stdlib/fmt/format.h"
 #include "stdlib/net/http/http_table.h"
+#include "zerl/exports.h"
 #include "zerl/runner.h"
 #include "zk/console.h"
 #include "zk/console_out.h"
@@ -133,6 +134,7 @@ host::Registry& symbolsG() {
   static host::Registry r = [] {
     host::Registry reg;
     gostd::http::RegisterNetTables(reg);
+    register_zk_tables(reg);
     return reg;
   }();
   return r;

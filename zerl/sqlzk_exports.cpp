@@ -9,6 +9,7 @@
 #include "zerl/settings.h"
 #include "zerl/zk_conv.h"
 #include "sqlzk/sqlzk.h"
+#include "stdlib/net/http/http_table.h"
 
 namespace zerl {
 
@@ -224,6 +225,7 @@ std::shared_ptr<host::Table> make_sqlzk_table() {
 #undef W
 
 void register_zk_tables(host::Registry& registry) {
+  if (!registry.count("net/http")) gostd::http::RegisterNetTables(registry);  // zk imports them
   registry["database/sql"] = make_sql_handle_table();
   // Stored under the long key, then read back and stored again under the short one: one table.
   registry[zk_long_key()] = make_zk_table();

@@ -13,6 +13,7 @@
 #include "zerl/exports.h"
 #include "zerl/settings.h"
 #include "zerl/zk_conv.h"
+#include "zerl/zk_http_exports.h"
 #include "zk/aes.h"
 #include "zk/cipher.h"
 #include "zk/cipher_stream.h"
@@ -988,7 +989,7 @@ std::shared_ptr<host::Table> make_zk_table() {
   // 3.103 XML.
   t.Z(EncodeToXMLString).Z(FlattenXML).W(GetMSSArrayFromXML).Z(GetMSSFromXML).Z(ReshapeXML);
 
-  // 3.104 HTTP replies (the request-taking ones wait for the script's net/http).
+  // 3.104 HTTP replies (those over *http.Request are in zk_http_exports.cpp).
   t.Z(GetSuccessValue);
 
   // 3.105 SMTP authenticators.
@@ -1049,6 +1050,7 @@ std::shared_ptr<host::Table> make_zk_table() {
   t.source(kGoSource).declared("QZResultFromStringE").declared("QZResultFromString").declared("GetOSArgs");
   register_zk_runner_parts(t);
   register_zk_sql_parts(t);
+  register_zk_http_parts(t);
   return tp;
 }
 

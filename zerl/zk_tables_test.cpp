@@ -162,15 +162,13 @@ const char* const kSqlzkFunctions[] = {"ConnectDB", "ConnectDBNoPing", "ExecV", 
 
 // Functions not bound yet: console output and reflection helpers whose C++ is not written yet,
 // and functions whose arguments or results are types that scripts cannot have yet (a
-// bufio.Reader, an http.Request, a cookie jar, an SSH client handle, a JSON node handle).
+// bufio.Reader, an SSH client handle, a JSON node handle).
 const std::set<std::string> kKnownMissing = {
     "CheckErr", "CheckErrCompact", "CheckErrf", "CheckErrorFunc", "Errf", "FatalErr", "FatalErrf", "Fatalf", "Fpl",
     "Fpr", "PlAndExit", "PlErrAndExit", "PlErrSimple", "PlErrSimpleAndExit", "PlErrWithPrefix", "PlNow", "PlQZErr",
     "PlSimpleErrorString", "PlVerbose", "Pln", "PlvWithError", "Pr", "Prf", "Printf", "Prl",
     "DeepClone", "DeepCopyFromTo", "IsFloat64NearlyEqual", "KindOfValueReflect", "ParseHexColor",
     "GetJSONNodeAny", "GetJSONSubNode", "GetJSONSubNodeAny", "ReadLineFromBufioReader", "NewSSHClient",
-    "PostRequestBytesWithCookieX", "GenerateJSONPResponse", "GenerateJSONPResponseWith2Object",
-    "GenerateJSONPResponseWith3Object", "GenerateJSONPResponseWithObject", "GetFormValueWithDefaultValue",
 };
 
 std::string kind_name(Kind k) {
