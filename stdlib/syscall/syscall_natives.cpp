@@ -81,9 +81,11 @@ IntErr spawn(std::string argv0, std::vector<std::string> argv, std::vector<std::
     posix_spawnattr_setpgroup(&attr, 0);
   }
   posix_spawnattr_setflags(&attr, flags);
-  // Descriptors are first moved above the target range, so that dup2 never clobbers a source.
+  // Descriptors are first moved above every source and target, so that dup2 never clobbers one.
   std::vector<int> tmp;
-  int base = int(files.size()) + 3;
+  int base = int(files.size());
+  for (uint64_t f : files)
+    if (f != ~uint64_t(0) && int(f) >= base) base = int(f) + 1;
   for (size_t i = 0; i < files.size(); i++) {
     if (files[i] == ~uint64_t(0)) continue;
     posix_spawn_file_actions_adddup2(&fa, int(files[i]), base + int(i));
