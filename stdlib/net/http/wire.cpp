@@ -45,7 +45,9 @@ std::string addr_text(const sockaddr* sa) {
   auto* a = reinterpret_cast<const sockaddr_in6*>(sa);
   inet_ntop(AF_INET6, &a->sin6_addr, host, sizeof host);
   port = ntohs(a->sin6_port);
-  return "[" + std::string(host) + "]:" + std::to_string(port);
+  std::string out(1, '[');
+  out.append(host).append("]:").append(std::to_string(port));
+  return out;
 }
 
 // Waits for fd to be ready; false on time-out. deadline absent: no bound.
@@ -151,7 +153,7 @@ ListenResult Listen(std::string_view addr) {
   if (colon == std::string::npos) return fail("address " + a + ": missing port in address");
   std::string host = a.substr(0, colon), port = a.substr(colon + 1);
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  if (port.empty()) port = "0";
+  if (port.empty()) port.assign(1, '0');
   addrinfo hints{}, *res = nullptr;
   hints.ai_family = host.empty() ? AF_INET6 : AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
