@@ -6,7 +6,9 @@
 #include <string>
 
 #include "interp/runtime/panic.h"
+#include "zerl/encrypt.h"
 #include "zerl/runner.h"
+#include "zerl/sources.h"
 #include "zk/console.h"
 #include "zk/errtext.h"
 #include "zk/files.h"
@@ -56,17 +58,24 @@ void runInteractive() {
   }
 }
 
-// Runs the script named name; the exit status of the run.
-int run_script(const std::string& name, const zk::Args& args) {
+// Runs the script named given (completed by its source); the exit status of the run.
+int run_script(const std::string& given, const zk::Args& args) {
   bool view = zk::IfSwitchExistsWhole(args, "-view");
   bool show_result = zk::IfSwitchExistsWhole(args, "-showResult");
-  for (const char* s : {"-example", "-remote", "-cloud", "-gopath", "-local"})
-    if (zk::IfSwitchExistsWhole(args, s)) return 0;  // remote and configured sources: not built here
-  if (!zk::GetSwitchWithDefaultValue(args, "-ssh=", "").empty()) return 0;
-
-  std::string text = zk::LoadStringFromFile(name);
+  ScriptText src = LoadScriptText(args, given, CurrentSourceSettings());
+  if (!src.failure.empty()) {
+    print_line(src.failure);
+    return 1;
+  }
+  const std::string& name = src.name;
+  std::string& text = src.text;
   if (zk::IsErrorString(text)) {
     print_line("failed to load script from " + name + ": " + zk::GetErrorString(text));
+    return 1;
+  }
+  std::string failure;
+  if (!DecryptBeforeRun(&text, zk::GetSwitchWithDefaultValue(args, "-decrun=", ""), &failure)) {
+    print_line(failure);
     return 1;
   }
   if (view) {
@@ -112,9 +121,9 @@ int main_steps() {
     }
     name = def;
   }
-  // bulk encryption and decryption: not built here
-  if (!zk::GetSwitchWithDefaultValue(args, "-encrypt=", "").empty()) return 0;
-  if (!zk::GetSwitchWithDefaultValue(args, "-decrypt=", "").empty()) return 0;
+  zk::Args names(params.size() > 1 ? params.begin() + 1 : params.end(), params.end());
+  if (names.empty()) names.push_back(name);
+  if (RunBulkCipher(args, names)) return 0;
   return run_script(name, args);
 }
 

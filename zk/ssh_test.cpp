@@ -1,117 +1,47 @@
 // Against Debian's OpenSSH server, started on a loopback port with its own host key and config.
 #include "zk/ssh.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
-#include "zk/test_fixture.h"
+#include "zk/sshd_fixture.h"
 
 namespace zerl::zk {
 namespace {
 
-constexpr const char* kUser = "zerlsshtest";
-constexpr const char* kPassword = "Zerl-Test-Pass-1";
+using testing::Sshd;
+constexpr const char* kUser = Sshd::kUser;
+constexpr const char* kPassword = Sshd::kPassword;
 
-std::string Slurp(const std::string& p) {
-  std::ifstream f(p);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
-bool Accepts(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  close(fd);
-  return ok;
-}
+std::string Slurp(const std::string& p) { return Sshd::Slurp(p); }
 
 class SSH : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (access("/usr/sbin/sshd", X_OK) != 0 || access("/usr/bin/ssh-keygen", X_OK) != 0) {
-      skip_ = "openssh-server is not installed";
-      return;
-    }
-    if (geteuid() != 0) {
-      skip_ = "the sshd tests run as root (they make a test user)";
-      return;
-    }
-    dir_ = new zk::testing::TempDir();
-    const std::string& d = dir_->path();
-    std::string setup = "(id " + std::string(kUser) + " || useradd -M -d /tmp -s /bin/sh " + kUser +
-                        ") && usermod -d /tmp " + kUser + " && echo '" + kUser + ":" + kPassword + "' | chpasswd && mkdir -p /run/sshd" +
-                        " && ssh-keygen -q -t ed25519 -N '' -f " + d + "/hostkey" +
-                        " && ssh-keygen -q -t ed25519 -N '' -f " + d + "/otherkey";
-    if (std::system(("(" + setup + ") >" + d + "/setup.log 2>&1").c_str()) != 0) {
-      skip_ = "could not prepare the sshd test user and keys: " + Slurp(d + "/setup.log");
-      return;
-    }
-    port_ = FreePort();
-    std::ofstream(d + "/sshd_config") << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey " << d
-                                      << "/hostkey\nPidFile " << d << "/sshd.pid\n"
-                                      << "PasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
-                                         "PubkeyAuthentication no\nUsePAM no\nPermitRootLogin no\nAllowUsers "
-                                      << kUser << "\nStrictModes no\nSubsystem sftp internal-sftp\nLogLevel DEBUG1\n";
-    pid_ = fork();
-    if (pid_ == 0) {
-      std::string cfg = d + "/sshd_config", log = d + "/sshd.log";
-      execl("/usr/sbin/sshd", "/usr/sbin/sshd", "-D", "-f", cfg.c_str(), "-E", log.c_str(), (char*)nullptr);
-      _exit(127);
-    }
-    for (int i = 0; i < 100 && !Accepts(port_); i++) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!Accepts(port_)) skip_ = "sshd did not start: " + Slurp(d + "/sshd.log");
+    server_ = new Sshd();
+    if (!server_->skip().empty()) return;
     old_home_ = getenv("HOME") ? getenv("HOME") : "";
-    setenv("HOME", d.c_str(), 1);
-    std::filesystem::create_directories(d + "/.ssh");
+    setenv("HOME", server_->home().c_str(), 1);
   }
   static void TearDownTestSuite() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
     if (!old_home_.empty()) setenv("HOME", old_home_.c_str(), 1);
-    delete dir_;
+    delete server_;
   }
   void SetUp() override {
-    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    if (!server_->skip().empty()) GTEST_SKIP() << server_->skip();
+    dir_ = &server_->dir();
+    port_ = server_->port();
   }
-  // known_hosts lists this host with the key of keyfile (the server's own, or another).
-  static void KnownHosts(const std::string& host, const std::string& keyfile) {
-    std::string pub = Slurp(dir_->path() + "/" + keyfile + ".pub");
-    std::ofstream(dir_->path() + "/.ssh/known_hosts") << "[" << host << "]:" << port_ << " " << pub;
-  }
-  static std::string Log() { return Slurp(dir_->path() + "/sshd.log"); }
+  static void KnownHosts(const std::string& host, const char* keyfile) { server_->KnownHosts(host, keyfile); }
+  static std::string Log() { return server_->Log(); }
 
-  static inline zk::testing::TempDir* dir_ = nullptr;
-  static inline std::string skip_, old_home_;
+  static inline Sshd* server_ = nullptr;
+  static inline const zk::testing::TempDir* dir_ = nullptr;
+  static inline std::string old_home_;
   static inline int port_ = 0;
-  static inline pid_t pid_ = -1;
 };
 
 TEST_F(SSH, HostKeyMustBeKnownBeforeAnyPassword) {
@@ -130,8 +60,7 @@ TEST_F(SSH, HostKeyMustBeKnownBeforeAnyPassword) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key ? c.key : "no file") + " " + c.password);
-    std::filesystem::remove(dir_->path() + "/.ssh/known_hosts");
-    if (c.key) KnownHosts(c.host, c.key);
+    KnownHosts(c.host, c.key);
     size_t log_before = Log().size();
     auto [client, err] = NewSSHClient("127.0.0.1", port_, kUser, c.password);
     ASSERT_TRUE(client);
