@@ -12,8 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include <zlib.h>
+
+#include <csignal>
+
+#include <filesystem>
+
 #include "interp/interp.h"
 #include "stdlib/net/http/http_table.h"
+#include "stdlib/net/http/testserver.h"
 
 namespace zerl {
 namespace {
@@ -156,6 +163,109 @@ func run(addr string) string {
 )" + std::string("run(\"127.0.0.1:") + std::to_string(FreePort()) + "\")");
   ASSERT_TRUE(r.ok) << r.error << r.panic_text << r.stack;
   EXPECT_EQ(r.value_text, "<nil> | done /slow | http: Server closed | true | http: Server closed");
+}
+
+std::string Gzip(const std::string& s) {
+  z_stream zs{};
+  deflateInit2(&zs, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(s.size() + 128, '\0');
+  zs.next_in = (Bytef*)s.data();
+  zs.avail_in = uInt(s.size());
+  zs.next_out = (Bytef*)out.data();
+  zs.avail_out = uInt(out.size());
+  deflate(&zs, Z_FINISH);
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  return out;
+}
+
+// A script client against an HTTPS peer trusted through the test's own CA file.
+TEST(HTTPPackage, ScriptClientOverTLS) {
+  signal(SIGPIPE, SIG_IGN);  // the test server's TLS writes to a peer that gave up
+  std::string dir = std::filesystem::temp_directory_path() / ("zerl_http_go_tls_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  if (!zerl::testing::MakeCertificates(dir)) GTEST_SKIP() << "openssl could not make the test certificates";
+  using zerl::testing::Reply;
+  zerl::testing::TestServer srv(
+      [](const zerl::testing::ServerRequest& q) {
+        Reply r;
+        if (q.target == "/gzip") {
+          r.headers = {{"Content-Encoding", "gzip"}};
+          r.body = Gzip("unzipped text");
+        } else if (q.target == "/huge") {
+          r.body = std::string(65536, 'z');
+          r.repeat = 300;
+        } else if (q.target == "/missing") {
+          r.status = 404;
+          r.reason = "Not Found";
+        } else if (q.target == "/login") {
+          r.status = 302;
+          r.reason = "Found";
+          r.headers = {{"Set-Cookie", "s=1; Path=/"}, {"Location", "/check"}};
+        } else if (q.target == "/tofile") {
+          r.status = 302;
+          r.reason = "Found";
+          r.headers = {{"Location", "file:///etc/passwd"}};
+        } else {
+          r.body = "cookie=" + q.header("cookie");
+        }
+        return r;
+      },
+      dir + "/server.pem", dir + "/server.key");
+  auto reg = Registry();
+  Interpreter in;
+  in.use(host::provider(reg));
+  unsetenv("SSL_CERT_FILE");
+  auto untrusted = in.eval("import \"net/http\"\n_, err := http.Get(\"" + srv.url("/x") + "\")\nerr.Error()");
+  ASSERT_TRUE(untrusted.ok) << untrusted.error << untrusted.panic_text;
+  EXPECT_EQ(untrusted.value_text, "Get \"" + srv.url("/x") + "\": x509: certificate signed by unknown authority");
+  setenv("SSL_CERT_FILE", (dir + "/ca.pem").c_str(), 1);
+  auto r = in.eval(R"(import (
+	"fmt"
+	"io"
+	"net/http"
+	"net/http/cookiejar"
+	"strings"
+)
+type counter struct{ n int64 }
+func (c *counter) Write(p []byte) (int, error) {
+	c.n += int64(len(p))
+	return len(p), nil
+}
+func run(base string) string {
+	var b strings.Builder
+	p := func(a ...interface{}) { fmt.Fprintln(&b, a...) }
+	resp, err := http.Get(base + "/gzip")
+	body, _ := io.ReadAll(resp.Body)
+	resp.Body.Close()
+	p(err, string(body), resp.Uncompressed, resp.Header.Get("Content-Encoding") == "", resp.ContentLength)
+	resp, _ = http.Get(base + "/huge")
+	var c counter
+	n, err := io.Copy(&c, resp.Body)
+	resp.Body.Close()
+	p(n, c.n, err)
+	resp, _ = http.Get(base + "/missing")
+	resp.Body.Close()
+	p(resp.StatusCode, resp.Status)
+	jar, _ := cookiejar.New(nil)
+	resp, err = (&http.Client{Jar: jar}).Get(base + "/login")
+	body, _ = io.ReadAll(resp.Body)
+	resp.Body.Close()
+	p(err, string(body), resp.Request.URL.Path)
+	_, err = http.Get(base + "/tofile")
+	p(err)
+	return b.String()
+}
+)" + std::string("run(\"") + srv.url("") + "\")");
+  unsetenv("SSL_CERT_FILE");
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(r.ok) << r.error << r.panic_text << r.stack;
+  EXPECT_EQ(r.value_text, R"(<nil> unzipped text true true -1
+19660800 19660800 <nil>
+404 404 Not Found
+<nil> cookie=s=1 /check
+Get "file:///etc/passwd": unsupported protocol scheme "file"
+)");
 }
 
 }  // namespace
