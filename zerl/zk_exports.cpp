@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "charset/toolkit.h"
+#include "stdlib/encoding/json/path.h"
 #include "interp/runtime/gc.h"
 #include "stdlib/fmt/format.h"
 #include "zerl/exports.h"
@@ -36,6 +37,7 @@
 #include "zk/random.h"
 #include "zk/regex.h"
 #include "zk/smtpauth.h"
+#include "zk/ssh.h"
 #include "zk/strings.h"
 #include "zk/switches.h"
 #include "zk/timeutil.h"
@@ -431,6 +433,154 @@ std::tuple<OptBytes, zk::Error> PostRequestBytesWithMSSHeaderX(std::string_view 
   return zk::PostRequestBytesWithMSSHeaderX(url, body, headers, timeout);
 }
 
+// ---- 3.102 JSON node handles: natives behind the Go type jsonNode ----
+
+namespace gjson = gostd::json;
+
+gjson::Node node_of(go::Int kind, std::string_view text) {
+  return kind == go::Int(gjson::NodeKind::Invalid) ? gjson::Node::invalid("") : gjson::Node::of(gjson::NodeKind(kind), std::string(text));
+}
+std::vector<gjson::PathItem> path_of(const Values& path) {
+  std::vector<gjson::PathItem> items;
+  for (go::Any a : path) items.push_back(gjson::path_item(a.raw()));
+  return items;
+}
+std::tuple<go::Int, std::string, std::string> node_parts(const gjson::Node& n) {
+  return {go::Int(n.kind()), n.text(), n.error()};
+}
+std::tuple<go::Int, std::string, std::string> JSONLookup(std::string_view json, Values path) {
+  return node_parts(gjson::lookup(json, path_of(path)));
+}
+std::tuple<go::Int, std::string, std::string> JSONNodeGet(go::Int kind, std::string_view text, Values path) {
+  if (kind == go::Int(gjson::NodeKind::Invalid)) return node_parts(gjson::Node::invalid("invalid node"));
+  return node_parts(node_of(kind, text).get(path_of(path)));
+}
+std::string JSONNodeString(go::Int kind, std::string_view text) { return node_of(kind, text).to_string(); }
+double JSONNodeFloat64(go::Int kind, std::string_view text) { return node_of(kind, text).to_float64(); }
+bool JSONNodeBool(go::Int kind, std::string_view text) { return node_of(kind, text).to_bool(); }
+go::Int JSONNodeSize(go::Int kind, std::string_view text) { return node_of(kind, text).size(); }
+OptLines JSONNodeKeys(go::Int kind, std::string_view text) { return node_of(kind, text).keys(); }
+go::Any JSONNodeValue(go::Int kind, std::string_view text) {
+  if (kind == go::Int(gjson::NodeKind::Invalid)) return {};
+  rt::GoEface v{};
+  if (node_of(kind, text).value(&v)) return {};
+  return go::Any(v);
+}
+
+const char* kJSONNodeSource = R"(
+// A JSON node read lazily: its kind (0 invalid, 1 string, 2 number, 3 null, 4 bool, 5 array,
+// 6 object), its JSON text, and for a lookup that found nothing, why.
+type jsonNode struct {
+	kind int
+	text string
+	err  string
+}
+
+func (n *jsonNode) ValueType() int             { return n.kind }
+func (n *jsonNode) ToString() string           { return zerlhost_JSONNodeString(n.kind, n.text) }
+func (n *jsonNode) ToFloat64() float64         { return zerlhost_JSONNodeFloat64(n.kind, n.text) }
+func (n *jsonNode) ToBool() bool               { return zerlhost_JSONNodeBool(n.kind, n.text) }
+func (n *jsonNode) Size() int                  { return zerlhost_JSONNodeSize(n.kind, n.text) }
+func (n *jsonNode) Keys() []string             { return zerlhost_JSONNodeKeys(n.kind, n.text) }
+func (n *jsonNode) GetInterface() interface{}  { return zerlhost_JSONNodeValue(n.kind, n.text) }
+func (n *jsonNode) Get(path ...interface{}) *jsonNode {
+	k, t, e := zerlhost_JSONNodeGet(n.kind, n.text, path...)
+	return &jsonNode{k, t, e}
+}
+func (n *jsonNode) LastError() error {
+	if n.err == "" {
+		return nil
+	}
+	return errors.New(n.err)
+}
+
+func GetJSONNodeAny(json string, path ...interface{}) *jsonNode {
+	k, t, e := zerlhost_JSONLookup(json, path...)
+	return &jsonNode{k, t, e}
+}
+func GetJSONSubNodeAny(n *jsonNode, path ...interface{}) *jsonNode {
+	if n == nil {
+		return &jsonNode{err: "nil node"}
+	}
+	return n.Get(path...)
+}
+func GetJSONSubNode(n *jsonNode, path ...interface{}) interface{} {
+	if n == nil {
+		return nil
+	}
+	return n.Get(path...).GetInterface()
+}
+)";
+
+// ---- 3.105 SSH client: natives behind the Go type sshClient ----
+
+struct SSHHandles {
+  std::mutex mu;
+  std::map<long, std::shared_ptr<zk::SSHClient>> open;
+  long next = 1;
+};
+SSHHandles& ssh_handles() {
+  static SSHHandles* h = new SSHHandles;
+  return *h;
+}
+std::shared_ptr<zk::SSHClient> ssh_of(long id) {
+  SSHHandles& h = ssh_handles();
+  std::lock_guard lk(h.mu);
+  auto it = h.open.find(id);
+  return it == h.open.end() ? nullptr : it->second;
+}
+const char* kSSHClosed = "ssh: the client is closed";
+std::tuple<long, zk::Error> SSHNew(std::string_view host, go::Int port, std::string_view user, std::string_view password) {
+  auto [c, err] = zk::NewSSHClient(host, port, user, password);
+  SSHHandles& h = ssh_handles();
+  std::lock_guard lk(h.mu);
+  long id = h.next++;
+  h.open[id] = c;
+  return {id, err};
+}
+std::tuple<OptBytes, zk::Error> SSHRun(long id, std::string_view cmd) {
+  auto c = ssh_of(id);
+  if (!c) return {std::nullopt, zk::NewError(kSSHClosed)};
+  auto [out, err] = c->CombinedOutput(cmd);
+  return {zk::Bytes(out.begin(), out.end()), err};
+}
+zk::Error SSHDownload(long id, std::string_view remote, std::string_view local) {
+  auto c = ssh_of(id);
+  return c ? c->Download(remote, local) : zk::NewError(kSSHClosed);
+}
+zk::Error SSHUpload(long id, std::string_view local, std::string_view remote) {
+  auto c = ssh_of(id);
+  return c ? c->Upload(local, remote) : zk::NewError(kSSHClosed);
+}
+zk::Error SSHClose(long id) {
+  std::shared_ptr<zk::SSHClient> c;
+  {
+    SSHHandles& h = ssh_handles();
+    std::lock_guard lk(h.mu);
+    auto it = h.open.find(id);
+    if (it == h.open.end()) return {};
+    c = std::move(it->second);
+    h.open.erase(it);
+  }
+  return c->Close();
+}
+
+const char* kSSHSource = R"(
+// The SSH connection NewSSHClient opens: commands (their output and error output together) and
+// SFTP transfers.
+type sshClient struct{ h int64 }
+
+func (c *sshClient) Run(cmd string) ([]byte, error)       { return zerlhost_SSHRun(c.h, cmd) }
+func (c *sshClient) Download(remote, local string) error { return zerlhost_SSHDownload(c.h, remote, local) }
+func (c *sshClient) Upload(local, remote string) error   { return zerlhost_SSHUpload(c.h, local, remote) }
+func (c *sshClient) Close() error                        { return zerlhost_SSHClose(c.h) }
+
+func NewSSHClient(host string, port int, user, password string) (*sshClient, error) {
+	h, err := zerlhost_SSHNew(host, port, user, password)
+	return &sshClient{h}, err
+}
+)";
+
 // ---- 3.120 character sets ----
 
 std::string ConvertToUTF8(const zk::Bytes& b, std::string_view cs) { return charset::ConvertToUTF8(b, cs); }
@@ -580,7 +730,7 @@ std::string zk_long_key() { return std::string(kCodeHostPrefix) + "/morvik/zk"; 
 std::shared_ptr<host::Table> make_zk_table() {
   auto tp = std::make_shared<host::Table>("zk");
   host::Table& t = *tp;
-  t.import("os").import("strings").import("time");
+  t.import("errors").import("os").import("strings").import("time");
   t.extern_type<IoReader>("io.Reader", "io").extern_type<IoWriter>("io.Writer", "io");
 
   // Types.
@@ -986,6 +1136,19 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(ToJSONIndentWithDefault)
       .Z(ToJSONWithDefault);
 
+  t.func<&JSONLookup>("zerlhost_JSONLookup")
+      .func<&JSONNodeGet>("zerlhost_JSONNodeGet")
+      .func<&JSONNodeString>("zerlhost_JSONNodeString")
+      .func<&JSONNodeFloat64>("zerlhost_JSONNodeFloat64")
+      .func<&JSONNodeBool>("zerlhost_JSONNodeBool")
+      .func<&JSONNodeSize>("zerlhost_JSONNodeSize")
+      .func<&JSONNodeKeys>("zerlhost_JSONNodeKeys")
+      .func<&JSONNodeValue>("zerlhost_JSONNodeValue")
+      .source(kJSONNodeSource)
+      .declared("GetJSONNodeAny")
+      .declared("GetJSONSubNodeAny")
+      .declared("GetJSONSubNode");
+
   // 3.103 XML.
   t.Z(EncodeToXMLString).Z(FlattenXML).W(GetMSSArrayFromXML).Z(GetMSSFromXML).Z(ReshapeXML);
 
@@ -994,6 +1157,13 @@ std::shared_ptr<host::Table> make_zk_table() {
 
   // 3.105 SMTP authenticators.
   t.W(GetLoginAuth).W(GetPlainAuth);
+  t.func<&SSHNew>("zerlhost_SSHNew")
+      .func<&SSHRun>("zerlhost_SSHRun")
+      .func<&SSHDownload>("zerlhost_SSHDownload")
+      .func<&SSHUpload>("zerlhost_SSHUpload")
+      .func<&SSHClose>("zerlhost_SSHClose")
+      .source(kSSHSource)
+      .declared("NewSSHClient");
 
   // 3.110 ciphers: data and text forms.
   t.Z(DecryptDataByQZDEE)

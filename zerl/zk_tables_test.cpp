@@ -161,14 +161,13 @@ const char* const kSqlzkFunctions[] = {"ConnectDB", "ConnectDBNoPing", "ExecV", 
                                        "QueryDBI", "QueryDBNS", "QueryDBNSS", "QueryDBS", "QueryDBString"};
 
 // Functions not bound yet: console output and reflection helpers whose C++ is not written yet,
-// and functions whose arguments or results are types that scripts cannot have yet (a
-// bufio.Reader, an SSH client handle, a JSON node handle).
+// and one whose argument is a type scripts cannot have yet (a bufio.Reader).
 const std::set<std::string> kKnownMissing = {
     "CheckErr", "CheckErrCompact", "CheckErrf", "CheckErrorFunc", "Errf", "FatalErr", "FatalErrf", "Fatalf", "Fpl",
     "Fpr", "PlAndExit", "PlErrAndExit", "PlErrSimple", "PlErrSimpleAndExit", "PlErrWithPrefix", "PlNow", "PlQZErr",
     "PlSimpleErrorString", "PlVerbose", "Pln", "PlvWithError", "Pr", "Prf", "Printf", "Prl",
     "DeepClone", "DeepCopyFromTo", "IsFloat64NearlyEqual", "KindOfValueReflect", "ParseHexColor",
-    "GetJSONNodeAny", "GetJSONSubNode", "GetJSONSubNodeAny", "ReadLineFromBufioReader", "NewSSHClient",
+    "ReadLineFromBufioReader",
 };
 
 std::string kind_name(Kind k) {
@@ -421,6 +420,61 @@ TEST_F(Script, ToolkitAreas) {
     EXPECT_EQ(got, c.want) << c.what;
   }
   std::filesystem::remove_all(dir);
+}
+
+// QZString and the collections: the cases their behaviour turns on.
+TEST_F(Script, QZStringAndCollections) {
+  std::string dir = testing::TempDir();
+  struct Case {
+    const char* what;
+    const char* body;
+    const char* want;  // the printed lines, then "=" and the value
+  } cases[] = {
+      {"error texts into QZString",
+       "a := zk.CreateStringErrorFromQZError(\"QZERROR:\")\nb := zk.CreateStringErrorFromQZError(\"plain\")\n"
+       "show(a.IsError(), a.String() == \"\", b.String(), b.IsError(), zk.CreateStringErrorF(\"n=%d\", 2).Error(),\n"
+       "  zk.CreateString(\"v\", \"QZERROR:x\").Error(), zk.CreateStringError(\"e\").ErrorStringF(\"[%v]\"))",
+       "=false true plain false n=2 QZERROR:x [e]"},
+      {"printing methods",
+       "zk.CreateStringSimple(\"abc\").Print()\nzk.CreateStringSimple(\"x\").PlSuccessOrErr(\"save\")\n"
+       "zk.CreateStringError(\"disk 100%%\").PlSuccessOrErr(\"save\").PlErr(\"e: \")\nzk.CreateStringSimple(\"ok\").PlErr(\"never\")\n\"\"",
+       "string: abc, error: \nsave successfully\nsave failed: disk 100%\ne: disk 100%\n="},
+      {"attribute words trim the value",
+       "s := zk.CreateStringSimple(\" a b \")\nshow(s.ContainsInHtmlAttributeString(\"a\"), s.ContainsInHtmlAttributeString(\"b\"),\n"
+       "  s.ContainsInHtmlAttributeString(\"c\"), \"[\"+s.String()+\"]\", zk.CreateStringSimple(\"a b c\").ContainsInHtmlAttributeString(\"b\"))",
+       "=true true false [a b] false"},
+      {"CutToLen and Save",
+       "s := zk.CreateStringSimple(\"abcd\")\nc := s.CutToLen(2)\nt := zk.CreateStringSimple(\"ab\")\n"
+       "bad := zk.CreateStringSimple(\"x\").Save(dir + \"/no/such/folder/f.txt\")\ngood := zk.CreateStringSimple(\"saved\").Save(dir + \"/qz.txt\")\n"
+       "show(c, s.String(), t.CutToLen(10), zk.StartsWith(bad.Error(), \"QZERROR:\"), good.IsError(), zk.LoadStringQZ(dir + \"/qz.txt\").String())",
+       "=ab ab ab true false saved"},
+      {"RegFindFirstQZ",
+       "f := func(t, p string, g int) string { q := zk.RegFindFirstQZ(t, p, g); return q.String() + \"/\" + q.Error() }\n"
+       "show(f(\"ab12xy34\", `([a-z]+)(\\d+)`, 2), f(\"ab12xy34\", `([a-z]+)(\\d+)`, 3), f(\"x\", \"(\", 0), f(\"x\", \"y\", 0))",
+       "=12/ /no group /invalid pattern /no match"},
+      {"QZCollection and list helpers",
+       "c := zk.CreateQZCollection(-5)\nc.AddOrSetExcludeEmpty(\"\")\nn0 := c.Length()\nc.AddOrSet(\"\")\n"
+       "items := []interface{}{1, 2, 3, 4, 5}\nr, _ := zk.QZResultFromStringE(\"null\")\n"
+       "show(n0, c.Length(), c.Contains(\"\"), zk.RemoveItemsInArray(items, 1, 3), len(zk.RemoveItemsInArray([]interface{}{1, 2, 3, 4, 5}, 0, 4)),\n"
+       "  zk.RemoveItemsInArray([]interface{}{1, 2}, 0, 5) == nil, zk.ContainsIn(\"abc\"), zk.ContainsIn(\"abc\", \"x\", \"bc\"), *r,\n"
+       "  zk.GetValueOfMSS(nil, \"k\", \"d\"), zk.GetValueOfMSS(map[string]string{\"k\": \"\"}, \"k\", \"d\") == \"\", zk.Len64([]string{\"a\"}))",
+       "=0 1 true [1 5] 0 true false true { } d true 1"},
+      {"JSON node handles",
+       "n := zk.GetJSONNodeAny(`{\"a\":[{\"b\":1},{\"c\":2}]}`, \"a\")\nmiss := zk.GetJSONNodeAny(`{\"a\":1}`, \"x\", \"y\")\n"
+       "show(n.ValueType(), n.Size(), zk.GetJSONSubNode(n, 1, \"c\"), zk.GetJSONSubNodeAny(n, 0, \"b\").ToFloat64(), miss.ValueType(),\n"
+       "  zk.EndsWith(miss.LastError().Error(), \" not found\"), zk.GetJSONNodeAny(`{\"a\":1,\"b\":2}`).Keys(), zk.GetJSONNode(`{\"a\":1,`, \"a\"),\n"
+       "  zk.GetJSONSubNode(nil, \"a\"), n.LastError())",
+       "=5 2 2 1 0 true [a b] 1 <nil> <nil>"},
+      {"SSH client that cannot connect",
+       "c, err := zk.NewSSHClient(\"127.0.0.1\", 1, \"u\", \"p\")\n_, runErr := c.Run(\"true\")\nshow(c != nil, err != nil, runErr != nil, c.Close())",
+       "=true true true <nil>"},
+  };
+  for (auto& c : cases) {
+    Run r = run("import \"fmt\"\nimport \"zk\"\n"
+                "func show(xs ...interface{}) string {\n\ts := fmt.Sprintln(xs...)\n\treturn s[:len(s)-1]\n}\n"
+                "dir := \"" + dir + "\"\n_ = dir\n" + c.body);
+    EXPECT_EQ(r.error.empty() ? r.out + "=" + r.value : r.error, c.want) << c.what;
+  }
 }
 
 // Scripts assign the layouts and the debug switch while host code reads them on other goroutines.
