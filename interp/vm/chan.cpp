@@ -20,6 +20,7 @@ constexpr size_t kGoroutineStack = size_t(64) << 20;
 
 struct Start {
   void* closure;
+  const char* created_by;  // collected, pointer-free memory
   int64_t size;
   alignas(8) uint8_t args[];
 };
@@ -28,6 +29,7 @@ void run(void* p) {
   auto* s = static_cast<Start*>(p);
   thread_local std::unique_ptr<Thread> t;
   if (!t || !t->idle()) t = std::make_unique<Thread>(kGoroutineStack);
+  t->set_created_by(s->created_by ? s->created_by : "");
   t->run_goroutine(s->closure, s->args, s->size, rt::goid());
 }
 
@@ -42,6 +44,13 @@ void go_start(void* closure, const void* args, int64_t size) {
   // reachable until the goroutine runs.
   auto* s = static_cast<Start*>(rt::gc_alloc(sizeof(Start) + size_t(size), true));
   s->closure = closure;
+  s->created_by = nullptr;
+  if (Thread* cur = Thread::current()) {
+    std::string text = cur->creator_text();
+    auto* c = static_cast<char*>(rt::gc_alloc(text.size() + 1, false));
+    std::memcpy(c, text.c_str(), text.size() + 1);
+    s->created_by = c;
+  }
   s->size = size;
   std::memcpy(s->args, args, size_t(size));
   rt::go_spawn(&run, s);

@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -128,12 +129,15 @@ struct Loop {
 thread_local std::string tl_print;
 
 void* func_value(Func* fn) {
-  if (!fn->value) {
-    auto* c = static_cast<Closure*>(GC_MALLOC_UNCOLLECTABLE(sizeof(Closure)));
-    c->fn = fn;
-    fn->value = c;
-  }
-  return fn->value;
+  std::atomic_ref<void*> v(fn->value);
+  if (void* p = v.load(std::memory_order_acquire)) return p;
+  // Goroutines may ask at once: one closure wins, the others are freed.
+  auto* c = static_cast<Closure*>(GC_MALLOC_UNCOLLECTABLE(sizeof(Closure)));
+  c->fn = fn;
+  void* expected = nullptr;
+  if (v.compare_exchange_strong(expected, c, std::memory_order_acq_rel)) return c;
+  GC_FREE(c);
+  return expected;
 }
 
 Thread::Thread(size_t stack_bytes) : stack_bytes_(stack_bytes) {
@@ -388,7 +392,13 @@ std::string Thread::frames_text() const {
   for (auto& site : all) {
     s += site.fn->name + "()\n\t" + site.fn->file + ":" + std::to_string(site.line) + "\n";
   }
-  return s;
+  return s + created_by_;
+}
+
+std::string Thread::creator_text() const {
+  auto all = sites(0);
+  if (all.empty()) return "";
+  return "created by " + all[0].fn->name + "\n\t" + all[0].fn->file + ":" + std::to_string(all[0].line) + "\n";
 }
 
 void Thread::start_panic(rt::GoEface v) {

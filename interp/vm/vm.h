@@ -80,6 +80,10 @@ class Thread {
   bool idle() const { return nframes_ == 0 && !panicking_; }
   // Its Go frames, innermost first, as a goroutine trace lists them (without the header line).
   std::string frames_text() const;
+  // The "created by f\n\tfile:line\n" lines that end a goroutine's trace.
+  void set_created_by(std::string text) { created_by_ = std::move(text); }
+  // Where the calling goroutine is now, as a "created by" text for a goroutine it starts.
+  std::string creator_text() const;
 
   // Script frames, innermost first: function name, file, line (for runtime.Caller and traces).
   struct Site {
@@ -105,7 +109,8 @@ class Thread {
   int nframes_ = 0;
   int max_frames_ = 0;
   Panic* panicking_ = nullptr;
-  std::string first_stack_;  // stack text captured when the outermost panic started
+  std::string first_stack_;
+  std::string created_by_;  // stack text captured when the outermost panic started
   Thread* prev_ = nullptr;
 };
 
