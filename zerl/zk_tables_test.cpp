@@ -401,6 +401,10 @@ TEST_F(Script, ToolkitAreas) {
        "  zk.ObjectToJSON(math.NaN()), zk.ToJSONWithDefault(math.NaN(), \"def\"))",
        "{\"a\":[1,2],\"b\":1} \"\\u003ca\\u0026b\\u003e\" 3 <nil> true true [1 3] 2 <nil> {\n  \"a\": [\n    1,\n    2\n  ]\n} "
        "{\n\"a\": [\n1,\n2\n]\n} 5 QZERROR:failed: json: unsupported value: NaN def"},
+      {"JSON engines: exponents and empty maps",
+       "a, _ := zk.ToJSON(1e-7)\nb, _ := zk.ToJSONIndent(map[string]interface{}{\"x\": map[string]int{}})\n"
+       "fmt.Sprintf(\"%q %q %q %q %q\", a, zk.ObjectToJSON(1e-7), zk.ObjectToJSON(1e21), b, zk.ObjectToJSONIndent(map[string]int{}))",
+       "\"1e-07\" \"1e-7\" \"1e+21\" \"{\\n  \\\"x\\\": {\\n    \\n  }\\n}\" \"{}\""},
       {"SQL on SQLite",
        "db, err := sqlzk.ConnectDB(\"sqlite3\", dir+\"/t.db\")\n_, _, e1 := sqlzk.ExecV(db, \"create table t(a text, b integer)\")\n"
        "id, n, e2 := sqlzk.ExecV(db, \"insert into t values(?, ?)\", \"x'; drop table t; --\", 1)\nsqlzk.ExecV(db, \"insert into t values(?, ?)\", nil, 2)\n"
