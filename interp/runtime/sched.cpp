@@ -27,8 +27,8 @@ namespace zerl::rt {
 struct G {
   int64_t id = 0;
   bool counted = false;                  // main and spawned goroutines take part in deadlock counts
-  WaitReason why = WaitReason::None;     // under g_sched.mu
-  std::atomic<uint32_t> wake{0};         // set by ready()
+  std::atomic<WaitReason> why{WaitReason::None};
+  std::atomic<uint32_t> wake{0};         // 0 parked, 1 readied, 2 asleep in the kernel
   void* vm = nullptr;                    // the VM's state of this goroutine
   G* all_prev = nullptr;                 // the list of live counted goroutines
   G* all_next = nullptr;
@@ -50,11 +50,14 @@ long futex(std::atomic<uint32_t>* w, int op, uint32_t val, const timespec* ts = 
   return syscall(SYS_futex, reinterpret_cast<uint32_t*>(w), op, val, ts, nullptr, 0);
 }
 
+// Live and parked goroutines in one word (live << 32 | parked), so that the change that makes
+// every goroutine parked sees it; with the timer count, the deadlock test is Dekker-style.
+constexpr uint64_t kLive = uint64_t(1) << 32;
+std::atomic<uint64_t> g_counts{kLive};  // main is live from the start
+std::atomic<int64_t> g_timers{0};
+
 struct Sched {
-  std::mutex mu;
-  int64_t live = 1;  // main is live from the start
-  int64_t parked = 0;
-  int64_t timers = 0;
+  std::mutex mu;  // the list of goroutines, ids and the trace hook
   G* all = nullptr;
   bool have_main = false;
   int64_t next_id = 1;
@@ -101,7 +104,7 @@ std::string frames_of(G* g) {
   std::sort(gs.begin(), gs.end(), [](G* a, G* b) { return a->id < b->id; });
   std::string text = "fatal error: all goroutines are asleep - deadlock!\n";
   for (G* g : gs) {
-    text += "\ngoroutine " + std::to_string(g->id) + " [" + wait_reason_text(g->why) + "]:\n";
+    text += "\ngoroutine " + std::to_string(g->id) + " [" + wait_reason_text(g->why.load()) + "]:\n";
     text += frames_of(g);
   }
   std::fflush(stdout);
@@ -109,9 +112,12 @@ std::string frames_of(G* g) {
   std::_Exit(2);
 }
 
-// g_sched.mu held.
-void check_dead() {
-  if (g_sched.live > 0 && g_sched.parked >= g_sched.live && g_sched.timers == 0) deadlock();
+// After a change of the counts to w.
+void check_dead(uint64_t w) {
+  uint64_t live = w >> 32, parked = w & 0xffffffff;
+  if (live == 0 || parked < live || g_timers.load() != 0) return;
+  std::lock_guard lk(g_sched.mu);
+  deadlock();
 }
 
 void* worker_main(void* p);
@@ -128,11 +134,12 @@ void start_thread(G* g) {
 }
 
 void goroutine_exit(G* g) {
-  std::lock_guard lk(g_sched.mu);
-  unlink_all(g);
-  g->vm = nullptr;
-  g_sched.live--;
-  check_dead();
+  {
+    std::lock_guard lk(g_sched.mu);
+    unlink_all(g);
+    g->vm = nullptr;
+  }
+  check_dead(g_counts.fetch_sub(kLive) - kLive);
 }
 
 // Waits for the next goroutine; false when the thread should end.
@@ -251,13 +258,13 @@ void go_spawn(GoEntry entry, void* arg) {
   g->entry = entry;
   g->arg = arg;
   g->counted = true;
-  g->why = WaitReason::None;
+  g->why.store(WaitReason::None);
   {
     std::lock_guard lk(g_sched.mu);
     g->id = g_sched.next_id++;
-    g_sched.live++;
     link_all(g);
   }
+  g_counts.fetch_add(kLive);
   if (reuse) {
     g->work.store(1, std::memory_order_release);
     futex(&g->work, FUTEX_WAKE_PRIVATE, 1);
@@ -266,47 +273,36 @@ void go_spawn(GoEntry entry, void* arg) {
   }
 }
 
-int64_t num_goroutine() {
-  std::lock_guard lk(g_sched.mu);
-  return g_sched.live;
-}
+int64_t num_goroutine() { return int64_t(g_counts.load() >> 32); }
 
 void gosched() { sched_yield(); }
 
 void park(WaitReason why, void (*unlock)(void*), void* arg) {
   G* g = getg();
   g->wake.store(0, std::memory_order_relaxed);
-  {
-    std::lock_guard lk(g_sched.mu);
-    g->why = why;
-    if (g->counted) {
-      g_sched.parked++;
-      check_dead();
-    }
-  }
+  g->why.store(why, std::memory_order_relaxed);
+  if (g->counted) check_dead(g_counts.fetch_add(1) + 1);
   if (unlock) unlock(arg);
-  // A short spin first: the partner of a channel hand-off often answers within microseconds.
-  for (int i = 0; i < 200; i++) {
-    if (g->wake.load(std::memory_order_acquire)) return;
+  // A short spin first: the partner of a channel hand-off often answers within microseconds,
+  // and a waker that finds us spinning needs no system call.
+  for (int i = 0; i < 2000; i++) {
+    if (g->wake.load(std::memory_order_acquire) == 1) return;
     __builtin_ia32_pause();
   }
-  while (g->wake.load(std::memory_order_acquire) == 0) futex(&g->wake, FUTEX_WAIT_PRIVATE, 0);
+  uint32_t parked = 0;
+  if (!g->wake.compare_exchange_strong(parked, 2, std::memory_order_acq_rel)) return;  // readied
+  while (g->wake.load(std::memory_order_acquire) != 1) futex(&g->wake, FUTEX_WAIT_PRIVATE, 2);
 }
 
 void ready(G* g) {
-  {
-    std::lock_guard lk(g_sched.mu);
-    if (g->counted) g_sched.parked--;
-    g->why = WaitReason::None;
-  }
-  g->wake.store(1, std::memory_order_release);
-  futex(&g->wake, FUTEX_WAKE_PRIVATE, 1);
+  g->why.store(WaitReason::None, std::memory_order_relaxed);
+  if (g->counted) g_counts.fetch_sub(1);
+  if (g->wake.exchange(1, std::memory_order_acq_rel) == 2) futex(&g->wake, FUTEX_WAKE_PRIVATE, 1);
 }
 
 void timers_add(int64_t n) {
-  std::lock_guard lk(g_sched.mu);
-  g_sched.timers += n;
-  if (n < 0) check_dead();
+  g_timers.fetch_add(n);
+  if (n < 0) check_dead(g_counts.load());
 }
 
 void fatal_error(const std::string& msg) {
