@@ -14,7 +14,7 @@ func GC()
 func Gosched()
 func NumGoroutine() int
 func NumCPU() int
-func GOMAXPROCS(n int) int             { return NumCPU() }
+func GOMAXPROCS(n int) int
 func Version() string                  { return "go1.19" }
 func KeepAlive(x interface{})          {}
 func SetFinalizer(obj, finalizer interface{})

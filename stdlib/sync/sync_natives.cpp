@@ -3,7 +3,9 @@
 #include <sched.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <thread>
 #include <cstring>
 
 #include "interp/runtime/chan.h"
@@ -233,6 +235,13 @@ void register_sync_natives() {
   vm::register_native("sync", "notifyAll", [](const void* p, void*) { rt::notify_all(*static_cast<uint32_t* const*>(p)); });
   vm::register_native("sync", "fatal", [](const void* p, void*) {
     rt::fatal_error(std::string(vm::sv(*static_cast<const rt::GoString*>(p))));
+  });
+
+  // The setting is kept for scripts; goroutines are threads and all of them run in parallel.
+  vm::register_native("runtime", "GOMAXPROCS", [](const void* p, void* r) {
+    static std::atomic<int64_t> procs{int64_t(std::max(1u, std::thread::hardware_concurrency()))};
+    int64_t n = *static_cast<const int64_t*>(p);
+    ret(r, n >= 1 ? procs.exchange(n) : procs.load());
   });
 
   vm::register_native("time", "nowWall", [](const void*, void* r) { ret(r, clock_ns(CLOCK_REALTIME)); });

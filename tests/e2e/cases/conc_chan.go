@@ -98,4 +98,6 @@ func main() {
 	done := make(chan bool)
 	go func() { runtime.Gosched(); done <- true }()
 	fmt.Println(<-done, runtime.NumGoroutine() >= 1)
+	n := runtime.NumCPU()
+	fmt.Println(runtime.GOMAXPROCS(0) == n, runtime.GOMAXPROCS(2) == n, runtime.GOMAXPROCS(-1), runtime.GOMAXPROCS(3))
 }
