@@ -639,6 +639,178 @@ func StrToTimeByFormat(s string, layout string) (time.Time, error) {
 }
 )";
 
+// ---- 2.111 the print and exit family, and 2.105's small value helpers, in Go over fmt ----
+
+std::string NowCompact2() { return gostd::time::Now().Format(zk::TimeFormatCompact2.get()); }
+
+const char* kPrintSource = R"(
+func Pr(a ...interface{})                          { fmt.Print(a...) }
+func Prl(a ...interface{})                         { fmt.Println(a...) }
+func Pln(a ...interface{})                         { fmt.Println(a...) }
+func Printf(format string, a ...interface{})       { fmt.Printf(format, a...) }
+func Prf(format string, a ...interface{}) string   { fmt.Printf(format, a...); return format }
+func Errf(format string, a ...interface{}) error   { return fmt.Errorf(format, a...) }
+func Fpl(w io.Writer, format string, a ...interface{}) { fmt.Fprintf(w, format+"\n", a...) }
+func Fpr(w io.Writer, format string, a ...interface{}) { fmt.Fprintf(w, format, a...) }
+func PlVerbose(verbose bool, format string, a ...interface{}) {
+	if verbose {
+		fmt.Printf(format+"\n", a...)
+	}
+}
+func PlNow(format string, a ...interface{}) { fmt.Printf("["+zerlhost_NowCompact2()+"] "+format+"\n", a...) }
+func PlvWithError(v interface{}, errStr string) {
+	if errStr == "" {
+		fmt.Printf("%v\n", v)
+	} else {
+		fmt.Printf("Error: %v\n", v)
+	}
+}
+func PlErrSimple(format string, a ...interface{}) { fmt.Printf("Error: "+format+"\n", a...) }
+func PlSimpleErrorString(s string)                 { fmt.Printf("Error: " + s + "\n") }
+func PlQZErr(s string)                             { fmt.Printf("Error: " + GetErrorString(s) + "\n") }
+func PlErrWithPrefix(prefix string, err error) {
+	if err != nil {
+		fmt.Printf("%v%v\n", prefix, err.Error())
+	}
+}
+
+func zkMessage(err error) string {
+	if err == nil {
+		return ""
+	}
+	return err.Error()
+}
+func PlAndExit(format string, a ...interface{}) {
+	fmt.Printf(format+"\n", a...)
+	os.Exit(0)
+}
+func PlErrSimpleAndExit(format string, a ...interface{}) {
+	fmt.Printf("Error: "+format+"\n", a...)
+	os.Exit(0)
+}
+func PlErrAndExit(err error) {
+	fmt.Printf("Error: " + zkMessage(err) + "\n")
+	os.Exit(0)
+}
+func Fatalf(format string, a ...interface{}) {
+	fmt.Printf(format+"\n", a...)
+	os.Exit(1)
+}
+func FatalErr(prefix string, err error) {
+	fmt.Printf("%v%v\n", prefix, zkMessage(err))
+	os.Exit(1)
+}
+func FatalErrf(format string, err error) {
+	fmt.Printf(format+"\n", zkMessage(err))
+	os.Exit(1)
+}
+func CheckErr(prefix string, err error) {
+	if err != nil {
+		FatalErr(prefix, err)
+	}
+}
+func CheckErrf(format string, err error) {
+	if err != nil {
+		FatalErrf(format, err)
+	}
+}
+func CheckErrCompact(err error) {
+	if err != nil {
+		fmt.Printf("%v\n", err.Error())
+		os.Exit(1)
+	}
+}
+func CheckErrorFunc(err error, f func()) {
+	if err != nil {
+		PlErr(err)
+		if f != nil {
+			f()
+		}
+		os.Exit(1)
+	}
+}
+
+func IsFloat64NearlyEqual(a, b float64) bool { return math.Abs(a-b) < 0.000001 }
+
+func KindOfValueReflect(v interface{}) string {
+	if v == nil {
+		return "invalid"
+	}
+	return reflect.TypeOf(v).Kind().String()
+}
+
+// One field of the formatted scanner's %1x or %02x: blanks skipped, then up to width bytes of an
+// optional sign and hexadecimal digits; false when the field holds no digit.
+func zkHexField(s string, pos, width int) (int, int, bool) {
+	for pos < len(s) && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\r') {
+		pos++
+	}
+	end := pos + width
+	if end > len(s) {
+		end = len(s)
+	}
+	i, neg := pos, false
+	if i < end && (s[i] == '+' || s[i] == '-') {
+		neg = s[i] == '-'
+		i++
+	}
+	v, digits := 0, 0
+	for ; i < end; i++ {
+		c, d := s[i], -1
+		switch {
+		case c >= '0' && c <= '9':
+			d = int(c - '0')
+		case c >= 'a' && c <= 'f':
+			d = int(c-'a') + 10
+		case c >= 'A' && c <= 'F':
+			d = int(c-'A') + 10
+		}
+		if d < 0 {
+			break
+		}
+		v = v*16 + d
+		digits++
+	}
+	if digits == 0 {
+		return 0, i, false
+	}
+	if neg {
+		v = -v
+	}
+	return v, i, true
+}
+
+func ParseHexColor(s string) (int, int, int, int) {
+	c := []int{0, 0, 0, 255}
+	if len(s) > 0 && s[0] == '#' {
+		s = s[1:]
+	}
+	width, n := 0, 0
+	switch len(s) {
+	case 3:
+		width, n = 1, 3
+	case 6:
+		width, n = 2, 3
+	case 8:
+		width, n = 2, 4
+	default:
+		return 0, 0, 0, 255
+	}
+	pos := 0
+	for k := 0; k < n; k++ {
+		v, next, ok := zkHexField(s, pos, width)
+		if !ok {
+			break
+		}
+		c[k], pos = v, next
+	}
+	if width == 1 {
+		c[0], c[1], c[2] = c[0]*17, c[1]*17, c[2]*17
+	}
+	return c[0], c[1], c[2], c[3]
+}
+)";
+
 // ---- Go declarations: types and functions simpler in Go ----
 
 const char* kGoSource = R"(
@@ -730,7 +902,7 @@ std::string zk_long_key() { return std::string(kCodeHostPrefix) + "/morvik/zk"; 
 std::shared_ptr<host::Table> make_zk_table() {
   auto tp = std::make_shared<host::Table>("zk");
   host::Table& t = *tp;
-  t.import("errors").import("os").import("strings").import("time");
+  t.import("errors").import("fmt").import("math").import("os").import("reflect").import("strings").import("time");
   t.extern_type<IoReader>("io.Reader", "io").extern_type<IoWriter>("io.Writer", "io");
 
   // Types.
@@ -1218,6 +1390,12 @@ std::shared_ptr<host::Table> make_zk_table() {
       .W(ConvertToUTF8);
 
   t.source(kGoSource).declared("QZResultFromStringE").declared("QZResultFromString").declared("GetOSArgs");
+  t.func<&NowCompact2>("zerlhost_NowCompact2").source(kPrintSource);
+  for (const char* name : {"Pr", "Prl", "Pln", "Printf", "Prf", "Errf", "Fpl", "Fpr", "PlVerbose", "PlNow", "PlvWithError",
+                           "PlErrSimple", "PlSimpleErrorString", "PlQZErr", "PlErrWithPrefix", "PlAndExit",
+                           "PlErrSimpleAndExit", "PlErrAndExit", "Fatalf", "FatalErr", "FatalErrf", "CheckErr", "CheckErrf",
+                           "CheckErrCompact", "CheckErrorFunc", "IsFloat64NearlyEqual", "KindOfValueReflect", "ParseHexColor"})
+    t.declared(name);
   register_zk_runner_parts(t);
   register_zk_sql_parts(t);
   register_zk_http_parts(t);

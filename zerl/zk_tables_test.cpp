@@ -160,14 +160,10 @@ const Named kZkOthers[] = {
 const char* const kSqlzkFunctions[] = {"ConnectDB", "ConnectDBNoPing", "ExecV", "OneLineRecordToMap", "QueryDBCount",
                                        "QueryDBI", "QueryDBNS", "QueryDBNSS", "QueryDBS", "QueryDBString"};
 
-// Functions not bound yet: console output and reflection helpers whose C++ is not written yet,
-// and one whose argument is a type scripts cannot have yet (a bufio.Reader).
+// Functions not bound yet: the deep copy (its C++ is not written yet) and one whose argument is
+// a type scripts cannot have yet (a bufio.Reader).
 const std::set<std::string> kKnownMissing = {
-    "CheckErr", "CheckErrCompact", "CheckErrf", "CheckErrorFunc", "Errf", "FatalErr", "FatalErrf", "Fatalf", "Fpl",
-    "Fpr", "PlAndExit", "PlErrAndExit", "PlErrSimple", "PlErrSimpleAndExit", "PlErrWithPrefix", "PlNow", "PlQZErr",
-    "PlSimpleErrorString", "PlVerbose", "Pln", "PlvWithError", "Pr", "Prf", "Printf", "Prl",
-    "DeepClone", "DeepCopyFromTo", "IsFloat64NearlyEqual", "KindOfValueReflect", "ParseHexColor",
-    "ReadLineFromBufioReader",
+    "DeepClone", "DeepCopyFromTo", "ReadLineFromBufioReader",
 };
 
 std::string kind_name(Kind k) {
@@ -254,6 +250,7 @@ struct Script : ::testing::Test {
 
   struct Run {
     std::string out, value, error;
+    int exit_code = -1;  // -1: the script did not exit
   };
   Run run(const std::string& text, const std::string& file = "main.go") {
     std::fflush(stdout);
@@ -270,7 +267,7 @@ struct Script : ::testing::Test {
     std::stringstream ss;
     ss << f.rdbuf();
     unlink(path);
-    return {ss.str(), r.value_text, r.ok ? "" : r.error};
+    return {ss.str(), r.value_text, r.ok ? "" : r.error, r.exited ? r.exit_code : -1};
   }
   // The %v of the script text's last expression, or its error.
   std::string value(const std::string& body) {
@@ -479,6 +476,53 @@ TEST_F(Script, QZStringAndCollections) {
                 "dir := \"" + dir + "\"\n_ = dir\n" + c.body);
     EXPECT_EQ(r.error.empty() ? r.out + "=" + r.value : r.error, c.want) << c.what;
   }
+}
+
+// The print family: exact output, and the exit statuses (0 for the AndExit forms, 1 for Fatal*).
+TEST_F(Script, PrintAndExit) {
+  struct Case {
+    const char* body;
+    const char* out;
+    int exit_code;
+  } cases[] = {
+      {"zk.Pl(\"a%d\")\nzk.Pl(\"x\", 1)", "a%!d(MISSING)\nx\n%!(EXTRA int=1)", -1},
+      {"zk.Pr(1, 2, \"a\", \"b\", 3)\nzk.Prl(1, \"a\")\nzk.Printf(\"%05.1f|\", 3.14159)\nzk.Pr(zk.Prf(\"%d\", 7))", "1 2ab31 a\n003.1|7%d", -1},
+      {"zk.Plv(\"a\\\"b\")\nzk.Plvs(\", \", 1, \"a\")\nzk.Plvs(\", \")\nzk.Plvsr()", "\"a\\\"b\"\n1, \"a\"\n\n\n", -1},
+      {"zk.PlvWithError(5, \"\")\nzk.PlvWithError(5, \"x\")\nzk.PlErrString(\"abc\")\nzk.PlErrString(\"QZERROR:disk full\")\n"
+       "zk.PlQZErr(\"short\")\nzk.PlSimpleErrorString(\"50%\")\nzk.PlErrWithPrefix(\"p: \", zk.Errf(\"e%d\", 1))\nzk.PlErrWithPrefix(\"p: \", nil)",
+       "5\nError: 5\nError: disk full\nError: \nError: 50%!\n(MISSING)p: e1\n", -1},
+      {"zk.TimeFormatCompact2 = \"X\"\nzk.PlNow(\"hi %v\", 1)\nzk.TimeFormatCompact2 = \"2006/01/02 15:04:05\"\nzk.PlVerbose(false, \"no\")\nzk.PlVerbose(true, \"yes\")",
+       "[X] hi 1\nyes\n", -1},
+      {"var b bytes.Buffer\nzk.Fpl(&b, \"%d\", 1)\nzk.Fpr(&b, \"%s\", \"x\")\nzk.Pr(b.String())", "1\nx", -1},
+      {"zk.CheckErr(\"p\", nil)\nzk.CheckErrf(\"%v\", nil)\nzk.CheckErrCompact(nil)\nzk.CheckErrorFunc(nil, nil)\nzk.Pr(\"alive\")", "alive", -1},
+      {"zk.PlErrAndExit(zk.Errf(\"bad\"))\nzk.Pr(\"not reached\")", "Error: bad\n", 0},
+      {"zk.PlErrSimpleAndExit(\"e%d\", 2)", "Error: e2\n", 0},
+      {"zk.PlAndExit(\"done\")", "done\n", 0},
+      {"zk.Fatalf(\"bye %d\", 1)", "bye 1\n", 1},
+      {"zk.CheckErrorFunc(zk.Errf(\"x\"), func() { zk.Pr(\"cleanup\\n\") })", "Error: x\ncleanup\n", 1},
+      {"zk.CheckErrf(\"failed: %v\", zk.Errf(\"x\"))", "failed: x\n", 1},
+      {"zk.FatalErr(\"p: \", nil)", "p: \n", 1},
+  };
+  for (auto& c : cases) {
+    Run r = run(std::string("import \"bytes\"\nimport \"zk\"\nvar _ = bytes.NewBufferString\n") + c.body);
+    EXPECT_EQ(r.error, "") << c.body;
+    EXPECT_EQ(r.out, c.out) << c.body;
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.body;
+  }
+  EXPECT_EQ(value("import \"zk\"\nimport \"fmt\"\nfmt.Sprint(zk.ParseHexColor(\"#fff\"))"), "255 255 255 255");
+  struct Hex {
+    const char* in;
+    const char* want;
+  } hex[] = {{"#fff", "255 255 255 255"}, {"0a0B0c", "10 11 12 255"}, {"#1A2B3C4D", "26 43 60 77"}, {"#12345", "0 0 0 255"},
+             {"#zz0000", "0 0 0 255"},   {"#ff00zz", "255 0 0 255"},  {"#", "0 0 0 255"},            {"#-1ff00", "-1 255 0 255"}};
+  for (auto& h : hex)
+    EXPECT_EQ(value(std::string("import \"zk\"\nimport \"fmt\"\nr, g, b, a := zk.ParseHexColor(\"") + h.in +
+                    "\")\nfmt.Sprint(r, \" \", g, \" \", b, \" \", a)"),
+              h.want)
+        << h.in;
+  EXPECT_EQ(value("import \"zk\"\nimport \"fmt\"\nvar p *int\nfmt.Sprintf(\"%v %v %v %v %v\", zk.IsFloat64NearlyEqual(1, 1.0000009), zk.IsFloat64NearlyEqual(0, 0.000001), "
+                  "zk.KindOfValueReflect(p), zk.KindOfValueReflect([]int{}), zk.KindOfValueReflect(nil))"),
+            "true false ptr slice invalid");
 }
 
 // Scripts assign the layouts and the debug switch while host code reads them on other goroutines.
