@@ -1,6 +1,7 @@
 // unicode and unicode/utf8 natives over the C++ tables.
 #include "interp/runtime/string.h"
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/natives.h"
 #include "stdlib/unicode/unicode.h"
 #include "stdlib/unicode/utf8/utf8.h"
@@ -44,6 +45,23 @@ void register_unicode_natives() {
   MAP(ToLower);
   MAP(ToTitle);
   MAP(SimpleFold);
+  bind<[](go::Int c, go::Rune r) { return go::Rune(uc::To(int(c), uc::Rune(r))); }>("unicode", "To");
+  // fold: -1 a category, script or property; 0 FoldCategory; 1 FoldScript.
+  bind<[](std::string_view name, go::Int fold) {
+    const uc::RangeTable* t = fold == 0   ? uc::FoldCategory(name)
+                              : fold == 1 ? uc::FoldScript(name)
+                                          : uc::Category(name);
+    if (!t && fold < 0) t = uc::Script(name);
+    if (!t && fold < 0) t = uc::Property(name);
+    std::vector<uint32_t> d;
+    if (!t) return d;
+    d.reserve(2 + 3 * (t->n16 + t->n32));
+    d.push_back(uint32_t(t->latinOffset));
+    d.push_back(uint32_t(t->n16));
+    for (size_t i = 0; i < t->n16; i++) d.insert(d.end(), {t->r16[i].lo, t->r16[i].hi, t->r16[i].stride});
+    for (size_t i = 0; i < t->n32; i++) d.insert(d.end(), {t->r32[i].lo, t->r32[i].hi, t->r32[i].stride});
+    return d;
+  }>("unicode", "tableData");
   vm::register_native("unicode/utf8", "DecodeRuneInString", [](const void* p, void* r) {
     auto d = u8::DecodeRuneInString(vm::sv(*static_cast<const rt::GoString*>(p)));
     *static_cast<RuneSize*>(r) = RuneSize{d.r, d.size};
