@@ -1329,13 +1329,17 @@ std::shared_ptr<host::Table> make_zk_table() {
 
   // 3.105 SMTP authenticators.
   t.W(GetLoginAuth).W(GetPlainAuth);
-  t.func<&SSHNew>("zerlhost_SSHNew")
-      .func<&SSHRun>("zerlhost_SSHRun")
-      .func<&SSHDownload>("zerlhost_SSHDownload")
-      .func<&SSHUpload>("zerlhost_SSHUpload")
-      .func<&SSHClose>("zerlhost_SSHClose")
-      .source(kSSHSource)
-      .declared("NewSSHClient");
+  // The net entries first: when they bring NewSSHClient over the SSH package's own Client, that
+  // one stands and the handle of this file is not declared.
+  register_zk_http_parts(t);
+  if (!t.has("NewSSHClient"))
+    t.func<&SSHNew>("zerlhost_SSHNew")
+        .func<&SSHRun>("zerlhost_SSHRun")
+        .func<&SSHDownload>("zerlhost_SSHDownload")
+        .func<&SSHUpload>("zerlhost_SSHUpload")
+        .func<&SSHClose>("zerlhost_SSHClose")
+        .source(kSSHSource)
+        .declared("NewSSHClient");
 
   // 3.110 ciphers: data and text forms.
   t.Z(DecryptDataByQZDEE)
@@ -1398,7 +1402,6 @@ std::shared_ptr<host::Table> make_zk_table() {
     t.declared(name);
   register_zk_runner_parts(t);
   register_zk_sql_parts(t);
-  register_zk_http_parts(t);
   return tp;
 }
 

@@ -467,8 +467,7 @@ TEST_F(Script, QZStringAndCollections) {
        "  zk.GetJSONSubNode(nil, \"a\"), n.LastError())",
        "=5 2 2 1 0 true [a b] 1 <nil> <nil>"},
       {"SSH client that cannot connect",
-       "c, err := zk.NewSSHClient(\"127.0.0.1\", 1, \"u\", \"p\")\n_, runErr := c.Run(\"true\")\nshow(c != nil, err != nil, runErr != nil, c.Close())",
-       "=true true true <nil>"},
+       "_, err := zk.NewSSHClient(\"127.0.0.1\", 1, \"u\", \"p\")\nshow(err != nil)", "=true"},
   };
   for (auto& c : cases) {
     Run r = run("import \"fmt\"\nimport \"zk\"\n"
