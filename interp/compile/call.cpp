@@ -97,18 +97,21 @@ void FuncGen::receiver(SelectorExpr* s, T::Func* m, int32_t dst) {
   T::Type* xt = s->x->type;
   Place base;
   T::Type* bt;
+  bool operand = false;
   if (auto* pt = xt->underlying()->as<T::Pointer>(); pt && !xt->as<T::Named>()) {
     base = deref(expr(s->x));
     bt = pt->elem;
+    operand = true;
   } else {
     base = place(s->x);
     bt = xt;
     if (base.kind == Place::MapElem) base.off = read(base, xt), base.kind = Place::Frame;
   }
-  method_recv(base, bt, s->selection->index, m, dst);
+  method_recv(base, bt, s->selection->index, m, dst, operand);
 }
 
-void FuncGen::method_recv(Place base, T::Type* bt, const std::vector<int>& path, T::Func* m, int32_t dst) {
+void FuncGen::method_recv(Place base, T::Type* bt, const std::vector<int>& path, T::Func* m, int32_t dst,
+                          bool base_is_operand) {
   base = field_place(base, bt, path, path.size() - 1, &bt);
   if (auto* pt = bt->underlying()->as<T::Pointer>(); pt && !bt->as<T::Named>()) {
     int32_t p = read(base, bt);
@@ -119,7 +122,7 @@ void FuncGen::method_recv(Place base, T::Type* bt, const std::vector<int>& path,
     return;
   }
   if (m->ptr_recv) {
-    if (base.kind == Place::Mem && base.disp == 0 && path.size() == 1) {
+    if (base_is_operand && base.kind == Place::Mem && base.disp == 0 && path.size() == 1) {
       move(dst, base.off, 8);  // p.M() does not dereference p (&p.f would)
     } else {
       int32_t a = addr(base);

@@ -200,7 +200,9 @@ class FuncGen {
   int32_t call_value(CallExpr* e, int32_t dst);
   // Receiver value for method m of the selection, placed at dst (recv_size bytes).
   void receiver(SelectorExpr* s, T::Func* m, int32_t dst);
-  void method_recv(Place base, T::Type* bt, const std::vector<int>& path, T::Func* m, int32_t dst);
+  // base_is_operand: base is what a pointer operand points to (p.M() then needs no deref of p).
+  void method_recv(Place base, T::Type* bt, const std::vector<int>& path, T::Func* m, int32_t dst,
+                   bool base_is_operand = true);
   void args(CallExpr* e, T::Signature* sig, const SigLayout& L, int32_t cb);
   int32_t method_value(SelectorExpr* e, int32_t dst);
 

@@ -340,6 +340,37 @@ vm::Func* Program::method_expr(T::Type* recv, T::Func* m, const std::vector<int>
   T::Type* end = path_end(recv, path);
   bool iface = end->underlying()->kind == T::TypeKind::Interface;
   SigLayout M = sig_layout(msig, iface ? types::universe_any() : msig->recv->type);
+  vm::Func* target = iface ? nullptr : func_of(m);
+  if (target && target->kind == vm::FuncKind::Bytecode) {
+    // Rearranged in place and continued in the method: no frame of its own, so a deferred
+    // T.m(x) recovers as the method itself would.
+    g.top = g.max_top = int32_t(align_up(std::max(E.args_end, M.args_end), 16));
+    T::Type* bt = recv;
+    Place base;
+    int32_t r = E.params_off + E.param_offs[0];
+    if (auto* pt = recv->underlying()->as<T::Pointer>(); pt && !recv->as<T::Named>()) {
+      base = g.deref(r);
+      bt = pt->elem;
+    } else {
+      base.off = r;
+    }
+    int32_t rv = g.alloc(std::max<int64_t>(8, M.recv_size), 8);
+    g.method_recv(base, bt, path, m, rv);
+    std::vector<int32_t> tmp;
+    for (size_t i = 0; i < msig->params->vars.size(); i++) {
+      T::Type* pt = msig->params->vars[i]->type;
+      tmp.push_back(g.alloc(std::max<int64_t>(pt->size(), 1), 8));
+      g.move(tmp.back(), E.params_off + E.param_offs[i + 1], pt->size());
+    }
+    for (size_t i = 0; i < tmp.size(); i++)
+      g.move(M.params_off + M.param_offs[i], tmp[i], msig->params->vars[i]->type->size());
+    g.move(M.recv_off, rv, m->ptr_recv ? 8 : msig->recv->type->size());
+    g.emitp(Op::TailCall, 0, 0, 0, target);
+    w->frame_size = std::max(w->frame_size, int32_t(align_up(g.max_top, 16)));
+    w->finish();
+    mexpr_map[key] = w;
+    return w;
+  }
   int32_t cb = int32_t(align_up(g.top, 16));
   g.top = cb + M.args_end;
   g.max_top = std::max(g.max_top, g.top);
@@ -391,11 +422,26 @@ void* method_hook(const rt::RType* t, const rt::RMethod* m) {
   Program* p = owner_of(t, m);
   return p ? p->method_entry(t, m) : nullptr;
 }
+
+void* method_expr_hook(const rt::RType* t, const rt::RMethod* m) {
+  Program* p = owner_of(t, m);
+  if (!p || !m->obj || !t->type) return nullptr;
+  std::vector<int> path = m->path;
+  path.push_back(0);  // the method's index: used only when it is an embedded interface's
+  if (m->via_interface) {
+    auto& all = path_end(t->type, path)->underlying()->as<T::Interface>()->all_methods();
+    for (size_t i = 0; i < all.size(); i++)
+      if (all[i] == m->obj) path.back() = int(i);
+  }
+  std::lock_guard lk(p->entry_mu);
+  return vm::func_value(p->method_expr(t->type, m->obj, path));
+}
 }  // namespace
 
 Compiler::Compiler() : prog_(std::make_unique<Program>(this)) {
   g_hook_program = prog_.get();
   rt::set_method_hook(&method_hook);
+  rt::set_method_expr_hook(&method_expr_hook);
 }
 
 Compiler::~Compiler() {

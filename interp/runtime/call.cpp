@@ -10,11 +10,19 @@ namespace zerl::rt {
 namespace {
 std::atomic<CallHook> g_call{nullptr};
 std::atomic<MethodHook> g_method{nullptr};
+std::atomic<MethodExprHook> g_method_expr{nullptr};
 }  // namespace
 
 void set_call_hook(CallHook hook) { g_call.store(hook); }
 CallHook call_hook() { return g_call.load(); }
 void set_method_hook(MethodHook hook) { g_method.store(hook); }
+
+void set_method_expr_hook(MethodExprHook hook) { g_method_expr.store(hook); }
+
+void* method_expr(const RType* t, const RMethod* m) {
+  MethodExprHook h = g_method_expr.load();
+  return h ? h(t, m) : nullptr;
+}
 
 void* method_entry(const RType* t, const RMethod* m) {
   void* e = __atomic_load_n(&m->entry, __ATOMIC_ACQUIRE);

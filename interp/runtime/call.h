@@ -24,6 +24,12 @@ void set_method_hook(MethodHook hook);
 // m.entry, asked of the method hook on first use (null when no hook is installed).
 void* method_entry(const RType* t, const RMethod* m);
 
+// The func value of the method expression t.m (the receiver is its first parameter), built by
+// the compiler through this hook; null when no hook is installed or m has no declaration.
+using MethodExprHook = void* (*)(const RType* t, const RMethod* m);
+void set_method_expr_hook(MethodExprHook hook);
+void* method_expr(const RType* t, const RMethod* m);
+
 // Calls a func value.
 void call_func(void* closure, const void* args, void* results);
 // Calls method m of dynamic type t on the interface data word `recv`. Natives run directly.

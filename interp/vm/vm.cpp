@@ -282,6 +282,7 @@ void Thread::run_goroutine(void* closure, const void* args, int64_t size, int64_
   try {
     if (fn->kind >= FuncKind::Native) {
       top_ = base_fp + fn->frame_size;
+      native_by_ = nullptr;
       if (fn->kind == FuncKind::Native)
         fn->native(base_fp + fn->params_off, base_fp);
       else
@@ -310,7 +311,8 @@ void Thread::run_goroutine(void* closure, const void* args, int64_t size, int64_
   }
 }
 
-void Thread::call(void* closure, Func* method, const void* recv_word, const void* params, void* results) {
+void Thread::call(void* closure, Func* method, const void* recv_word, const void* params, void* results,
+                  Panic* by) {
   Thread* saved = tl_current;
   tl_current = this;
   Func* fn = method ? method : static_cast<Closure*>(closure)->fn;
@@ -334,6 +336,7 @@ void Thread::call(void* closure, Func* method, const void* recv_word, const void
   if (fn->kind >= FuncKind::Native) {
     uint8_t* saved_top = top_;
     top_ = base_fp + fn->frame_size;
+    native_by_ = by;
     if (fn->kind == FuncKind::Native)
       fn->native(base_fp + fn->params_off, base_fp);
     else
@@ -343,7 +346,7 @@ void Thread::call(void* closure, Func* method, const void* recv_word, const void
     if (base_fp + fn->frame_size > stack_hi_ || nframes_ + 2 >= max_frames_) glue::fatal("stack overflow");
     Func* h = halt_func();
     frames_[nframes_++] = Frame{h, h->ip, base_fp, nullptr, nullptr, nullptr, false, true};
-    frames_[nframes_++] = Frame{fn, fn->ip + fn->entry, base_fp, cl, nullptr, nullptr, false, false};
+    frames_[nframes_++] = Frame{fn, fn->ip + fn->entry, base_fp, cl, nullptr, by, false, false};
     try {
       exec(base);
     } catch (Unwinding&) {
@@ -772,6 +775,7 @@ enter:
     SAVE();
     uint8_t* saved_top = th->top_;
     th->top_ = nfp + callee->frame_size;
+    th->native_by_ = nullptr;
     if (callee->kind == FuncKind::Native)
       callee->native(nfp + callee->params_off, nfp);
     else
@@ -834,10 +838,12 @@ enter:
         SAVE();
         uint8_t* saved_top = th->top_;
         th->top_ = nfp + callee->frame_size;
+        th->native_by_ = by;
         if (callee->kind == FuncKind::Native)
           callee->native(nfp + callee->params_off, nfp);
         else
           callee->native_method(*reinterpret_cast<void**>(nfp + callee->recv_off), nfp + callee->params_off, nfp);
+        th->native_by_ = nullptr;
         th->top_ = saved_top;
         DISPATCH();  // the next deferred call
       }

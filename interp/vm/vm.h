@@ -67,7 +67,13 @@ class Thread {
   // Calls a func value (closure) or, with recv, a method entry taking the receiver word;
   // params and results are structs in Go layout. A panic leaving the call propagates as a
   // C++ exception (rt::GoPanic for a new one); callers from natives let it pass.
-  void call(void* closure, Func* method, const void* recv_word, const void* params, void* results);
+  // With by (a panic being unwound), the called function runs as a deferred call of that
+  // panic: recover works in it.
+  void call(void* closure, Func* method, const void* recv_word, const void* params, void* results,
+            Panic* by = nullptr);
+  // While a native runs as a deferred call: the panic being unwound (else null). Natives that
+  // forward to Go code (reflect's made functions) hand it to call().
+  Panic* deferred_by() const { return native_by_; }
 
   // Runs a goroutine's function (a func value over its argument area) to its end; an
   // unrecovered panic or os.Exit ends the process.
@@ -109,6 +115,7 @@ class Thread {
   int nframes_ = 0;
   int max_frames_ = 0;
   Panic* panicking_ = nullptr;
+  Panic* native_by_ = nullptr;
   std::string first_stack_;
   std::string created_by_;  // stack text captured when the outermost panic started
   Thread* prev_ = nullptr;
