@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -47,6 +48,7 @@ class TestServer {
  public:
   using Handler = std::function<Reply(const ServerRequest&)>;
   explicit TestServer(Handler h, const std::string& cert = "", const std::string& key = "") : handler_(std::move(h)) {
+    signal(SIGPIPE, SIG_IGN);  // TLS writes to a client that already gave up must not kill the test
     if (!cert.empty()) {
       ctx_ = SSL_CTX_new(TLS_server_method());
       SSL_CTX_use_certificate_chain_file(ctx_, cert.c_str());
