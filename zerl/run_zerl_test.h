@@ -114,7 +114,7 @@ inline ZerlRun RunZerlOnTerminal(const ZerlCall& c, const std::string& wait_for,
   for (;;) {
     if (!typed && r.out.find(wait_for) != std::string::npos) {
       // Wait until the program has switched echo off (or gave up doing so) before typing.
-      for (int i = 0; i < 100; i++) {
+      for (int i = 0; i < 1000; i++) {
         struct termios t;
         if (tcgetattr(master, &t) == 0 && !(t.c_lflag & ECHO)) break;
         usleep(10000);

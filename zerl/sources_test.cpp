@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <optional>
 #include <thread>
 
@@ -250,8 +253,12 @@ TEST_F(SSHSource, Fetches) {
     ZerlRun r = Run({"-ssh=" + c.spec, "-view", c.name});
     EXPECT_EQ(r.out, Subst(c.out)) << r.err;
     EXPECT_EQ(r.status, c.out.rfind("failed", 0) == 0 ? 1 : 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::string log = server_->Log().substr(log_before);
+    std::string log;
+    for (int i = 0; i < 50; i++) {  // the server's log may lag behind
+      log = server_->Log().substr(log_before);
+      if (!c.password_sent || log.find("method password") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     EXPECT_EQ(log.find("method password") != std::string::npos, c.password_sent) << log;
     if (std::filesystem::exists(base_ + "/tmp")) {
       EXPECT_TRUE(std::filesystem::is_empty(base_ + "/tmp"));
@@ -259,12 +266,40 @@ TEST_F(SSHSource, Fetches) {
   }
 }
 
+// The descriptors of this process that are TCP connections to the port.
+int ConnectionsTo(int port) {
+  std::set<std::string> inodes;
+  std::ifstream tcp("/proc/net/tcp");
+  std::string line;
+  std::getline(tcp, line);  // the heading
+  while (std::getline(tcp, line)) {
+    std::istringstream f(line);
+    std::string sl, local, remote, st, queues, timer, retr, uid, timeout, inode;
+    f >> sl >> local >> remote >> st >> queues >> timer >> retr >> uid >> timeout >> inode;
+    if (remote.size() > 9 && std::stoi(remote.substr(9), nullptr, 16) == port) inodes.insert("socket:[" + inode + "]");
+  }
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (inodes.count(std::filesystem::read_symlink(e.path(), ec).string())) n++;
+  }
+  return n;
+}
+
 TEST_F(SSHSource, ConnectionClosedAfterTheDownload) {
-  // In this process, which lives on: the server must see the connection end.
+  // In this process, which lives on: no connection to the server may stay open.
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(server_->port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(ConnectionsTo(server_->port()), 1);  // the count sees an open connection
+  close(probe);
+
   server_->KnownHosts("127.0.0.1", "hostkey");
   std::string old_home = getenv("HOME") ? getenv("HOME") : "";
   setenv("HOME", server_->home().c_str(), 1);
-  size_t log_before = server_->Log().size();
   SourceSettings s;
   s.base_folder = base_;
   ScriptText t = LoadScriptText({"zerl", Subst("-ssh=127.0.0.1:{port}:{user}:{pw}:{srv}/t.zl"), "x"}, "x", s);
@@ -272,13 +307,7 @@ TEST_F(SSHSource, ConnectionClosedAfterTheDownload) {
   EXPECT_EQ(t.text, "ssh t.zl");
   EXPECT_EQ(t.name, "x.vun");
   EXPECT_EQ(t.failure, "");
-  std::string log;
-  for (int i = 0; i < 50; i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    log = server_->Log().substr(log_before);
-    if (log.find("Closing connection to 127.0.0.1") != std::string::npos) break;
-  }
-  EXPECT_NE(log.find("Closing connection to 127.0.0.1"), std::string::npos) << log;
+  EXPECT_EQ(ConnectionsTo(server_->port()), 0);
 }
 
 TEST_F(SSHSource, PortThatIsNoNumberMeans22) {
