@@ -21,6 +21,7 @@
 #include "zk/collections.h"
 #include "zk/console.h"
 #include "zk/convert.h"
+#include "zk/deepcopy.h"
 #include "zk/console_out.h"
 #include "zk/reflectval.h"
 #include "zk/encoding.h"
@@ -890,7 +891,9 @@ void register_zk_runner_parts(host::Table& t) {
       .func<&zk::TypeOfValue>("TypeOfValue")
       .func<&zk::TypeOfValueReflect>("TypeOfValueReflect")
       .func<&zk::BitXor>("BitXor")
-      .func<&zk::RemoveItemsInArray>("RemoveItemsInArray");
+      .func<&zk::RemoveItemsInArray>("RemoveItemsInArray")
+      .func<&zk::DeepClone>("DeepClone")
+      .func<&zk::DeepCopyFromTo>("DeepCopyFromTo");
 }
 
 std::string zk_long_key() { return std::string(kCodeHostPrefix) + "/morvik/zk"; }

@@ -160,10 +160,9 @@ const Named kZkOthers[] = {
 const char* const kSqlzkFunctions[] = {"ConnectDB", "ConnectDBNoPing", "ExecV", "OneLineRecordToMap", "QueryDBCount",
                                        "QueryDBI", "QueryDBNS", "QueryDBNSS", "QueryDBS", "QueryDBString"};
 
-// Functions not bound yet: the deep copy (its C++ is not written yet) and one whose argument is
-// a type scripts cannot have yet (a bufio.Reader).
+// Functions not bound yet: one whose argument is a type scripts cannot have yet (a bufio.Reader).
 const std::set<std::string> kKnownMissing = {
-    "DeepClone", "DeepCopyFromTo", "ReadLineFromBufioReader",
+    "ReadLineFromBufioReader",
 };
 
 std::string kind_name(Kind k) {
@@ -522,6 +521,44 @@ TEST_F(Script, PrintAndExit) {
   EXPECT_EQ(value("import \"zk\"\nimport \"fmt\"\nvar p *int\nfmt.Sprintf(\"%v %v %v %v %v\", zk.IsFloat64NearlyEqual(1, 1.0000009), zk.IsFloat64NearlyEqual(0, 0.000001), "
                   "zk.KindOfValueReflect(p), zk.KindOfValueReflect([]int{}), zk.KindOfValueReflect(nil))"),
             "true false ptr slice invalid");
+}
+
+// Deep copies: new maps, lists and records all the way down; interface contents shared; cycles tied.
+TEST_F(Script, DeepCopies) {
+  std::string got = value(R"(import "fmt"
+import "zk"
+type rec struct {
+	list []int
+	Next *rec
+}
+m := map[string][]int{"a": {1, 2}}
+c := zk.DeepClone(m).(map[string][]int)
+c["a"][0] = 9
+inner := []int{1}
+anys := []interface{}{inner}
+ac := zk.DeepClone(anys).([]interface{})
+ac[0].([]int)[0] = 7
+r := rec{list: []int{1}}
+rc := zk.DeepClone(r).(rec)
+rc.list[0] = 5
+loop := &rec{}
+loop.Next = loop
+lc := zk.DeepClone(loop).(*rec)
+var target rec
+e1 := zk.DeepCopyFromTo(&r, &target)
+n := 3
+e2 := zk.DeepCopyFromTo(r, n)
+e3 := zk.DeepCopyFromTo(nil, &target)
+e4 := zk.DeepCopyFromTo(r, nil)
+ch := zk.DeepClone(make(chan int, 4)).(chan int)
+fmt.Sprintln(m["a"][0], c["a"][0], inner[0], r.list[0], rc.list[0], lc != loop, lc.Next == lc, target.list, e1, e2, e3, e4, cap(ch), zk.DeepClone(nil))
+)");
+  EXPECT_EQ(got, "1 9 7 1 5 true true [1] <nil> FromTo: copy target type int and not a pointer <nil> "
+                 "FromTo: copy target is nil, it should be a valid pointer 4 <nil>\n");
+  EXPECT_NE(value("import \"zk\"\nvar p *int\nzk.DeepCopyFromTo(3, p)").find("reflect: call of reflect.Value.Set on zero Value"),
+            std::string::npos);
+  EXPECT_NE(value("import \"zk\"\nvar s string\nzk.DeepCopyFromTo(3, &s)").find("not assignable to type string"),
+            std::string::npos);
 }
 
 // Scripts assign the layouts and the debug switch while host code reads them on other goroutines.
