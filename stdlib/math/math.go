@@ -75,6 +75,20 @@ func Frexp(f float64) (frac float64, exp int)
 func Ldexp(frac float64, exp int) float64
 func Modf(f float64) (int float64, frac float64)
 func Gamma(x float64) float64
+func Acosh(x float64) float64
+func Asinh(x float64) float64
+func Atanh(x float64) float64
+func Erfc(x float64) float64
+func FMA(x, y, z float64) float64
+func J0(x float64) float64
+func J1(x float64) float64
+func Y0(x float64) float64
+func Y1(x float64) float64
+func jn(n int, x float64) float64
+func yn(n int, x float64) float64
+func Logb(x float64) float64
+func Lgamma(x float64) (lgamma float64, sign int)
+func Nextafter32(x, y float32) float32
 func Erf(x float64) float64
 
 func Inf(sign int) float64 {
@@ -137,3 +151,61 @@ func Dim(x, y float64) float64 {
 	}
 	return v
 }
+
+func Jn(n int, x float64) float64 { return jn(n, x) }
+
+func Yn(n int, x float64) float64 {
+	if x < 0 || IsNaN(x) {
+		return NaN()
+	}
+	return yn(n, x)
+}
+
+func Ilogb(x float64) int {
+	switch {
+	case x == 0:
+		return MinInt32
+	case IsNaN(x):
+		return MaxInt32
+	case IsInf(x, 0):
+		return MaxInt32
+	}
+	return int(Logb(x))
+}
+
+func Pow10(n int) float64 {
+	if n < -323 {
+		return 0
+	}
+	if n > 308 {
+		return Inf(1)
+	}
+	return Pow(10, float64(n))
+}
+
+func Sincos(x float64) (sin, cos float64) { return Sin(x), Cos(x) }
+
+// Erfinv is the inverse of Erf, refined by Newton steps from a closed-form start.
+func Erfinv(x float64) float64 {
+	switch {
+	case IsNaN(x) || x < -1 || x > 1:
+		return NaN()
+	case x == 1:
+		return Inf(1)
+	case x == -1:
+		return Inf(-1)
+	case x == 0:
+		return x
+	}
+	w := -Log((1 - x) * (1 + x))
+	a := 0.147
+	t := 2/(Pi*a) - w/2
+	y := Copysign(Sqrt(Sqrt(t*t+w/a)-t), x)
+	for i := 0; i < 4; i++ {
+		e := Erf(y) - x
+		y -= e / (2 / SqrtPi * Exp(-y*y))
+	}
+	return y
+}
+
+func Erfcinv(x float64) float64 { return Erfinv(1 - x) }

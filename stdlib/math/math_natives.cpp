@@ -62,6 +62,44 @@ void register_math_natives() {
   F2("Copysign", std::copysign(x, y));
   F2("Nextafter", std::nextafter(x, y));
   F1("Gamma", std::tgamma(x));
+  F1("Acosh", std::acosh(x));
+  F1("Asinh", std::asinh(x));
+  F1("Atanh", std::atanh(x));
+  F1("Erfc", std::erfc(x));
+  F1("J0", ::j0(x));
+  F1("J1", ::j1(x));
+  F1("Y0", x < 0 ? NAN : ::y0(x));
+  F1("Y1", x < 0 ? NAN : ::y1(x));
+  F1("Logb", std::logb(x));
+  vm::register_native("math", "FMA", [](const void* p, void* r) {
+    auto* a = static_cast<const double*>(p);
+    *static_cast<double*>(r) = std::fma(a[0], a[1], a[2]);
+  });
+  struct IntF {
+    int64_t n;
+    double x;
+  };
+  vm::register_native("math", "jn", [](const void* p, void* r) {
+    auto* a = static_cast<const IntF*>(p);
+    *static_cast<double*>(r) = ::jn(int(a->n), a->x);
+  });
+  vm::register_native("math", "yn", [](const void* p, void* r) {
+    auto* a = static_cast<const IntF*>(p);
+    *static_cast<double*>(r) = ::yn(int(a->n), a->x);
+  });
+  vm::register_native("math", "Lgamma", [](const void* p, void* r) {
+    struct Res {
+      double v;
+      int64_t sign;
+    };
+    int sign = 1;
+    double v = ::lgamma_r(*static_cast<const double*>(p), &sign);
+    *static_cast<Res*>(r) = Res{v, sign};
+  });
+  vm::register_native("math", "Nextafter32", [](const void* p, void* r) {
+    auto* a = static_cast<const float*>(p);
+    *static_cast<float*>(r) = std::nextafter(a[0], a[1]);
+  });
   F1("Erf", std::erf(x));
   vm::register_native("math", "Float64bits", [](const void* p, void* r) { std::memcpy(r, p, 8); });
   vm::register_native("math", "Float64frombits", [](const void* p, void* r) { std::memcpy(r, p, 8); });
