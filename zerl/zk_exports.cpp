@@ -852,6 +852,17 @@ func QZResultFromString(s string) *QZResult {
 }
 
 func GetOSArgs() []string { return os.Args }
+
+func ReadLineFromBufioReader(r *bufio.Reader) (string, bool, error) {
+	if r == nil {
+		return "", false, errors.New("nil reader")
+	}
+	line, err := r.ReadString('\n')
+	if err == io.EOF {
+		return line, true, nil
+	}
+	return line, false, err
+}
 )";
 
 struct SimpleEvent {
@@ -905,7 +916,7 @@ std::string zk_long_key() { return std::string(kCodeHostPrefix) + "/morvik/zk"; 
 std::shared_ptr<host::Table> make_zk_table() {
   auto tp = std::make_shared<host::Table>("zk");
   host::Table& t = *tp;
-  t.import("errors").import("fmt").import("math").import("os").import("reflect").import("strings").import("time");
+  t.import("bufio").import("errors").import("fmt").import("math").import("os").import("reflect").import("strings").import("time");
   t.extern_type<IoReader>("io.Reader", "io").extern_type<IoWriter>("io.Writer", "io");
 
   // Types.
@@ -1397,6 +1408,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .W(ConvertToUTF8);
 
   t.source(kGoSource).declared("QZResultFromStringE").declared("QZResultFromString").declared("GetOSArgs");
+  t.declared("ReadLineFromBufioReader");
   t.func<&NowCompact2>("zerlhost_NowCompact2").source(kPrintSource);
   for (const char* name : {"Pr", "Prl", "Pln", "Printf", "Prf", "Errf", "Fpl", "Fpr", "PlVerbose", "PlNow", "PlvWithError",
                            "PlErrSimple", "PlSimpleErrorString", "PlQZErr", "PlErrWithPrefix", "PlAndExit",

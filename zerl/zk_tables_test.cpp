@@ -160,10 +160,9 @@ const Named kZkOthers[] = {
 const char* const kSqlzkFunctions[] = {"ConnectDB", "ConnectDBNoPing", "ExecV", "OneLineRecordToMap", "QueryDBCount",
                                        "QueryDBI", "QueryDBNS", "QueryDBNSS", "QueryDBS", "QueryDBString"};
 
-// Functions not bound yet: one whose argument is a type scripts cannot have yet (a bufio.Reader).
-const std::set<std::string> kKnownMissing = {
-    "ReadLineFromBufioReader",
-};
+// Names that may be absent from the table (none at present): a function whose C++ is missing
+// or whose arguments are types that scripts cannot have yet goes here, and the test lists it.
+const std::set<std::string> kKnownMissing = {};
 
 std::string kind_name(Kind k) {
   switch (k) {
@@ -369,6 +368,10 @@ TEST_F(Script, ToolkitAreas) {
        "show(saved == \"\", zk.LoadStringFromFile(p) == \"l1\\nl2\", lines, err, zk.IfFileExists(p), zk.IsDirectory(dir),\n"
        "  zk.GetFileExt(p), zk.LoadStringFromFile(dir+\"/none\"), zk.GetLastComponentOfFilePath(p), zk.RemoveFile(p), zk.IfFileExists(p))",
        "true true [l1 l2] <nil> true true .txt QZERROR:文件不存在 a.txt <nil> false"},
+      {"reading lines from a bufio.Reader",
+       "r := bufio.NewReader(strings.NewReader(\"a\\nb\"))\nl1, end1, e1 := zk.ReadLineFromBufioReader(r)\n"
+       "l2, end2, e2 := zk.ReadLineFromBufioReader(r)\n_, _, e3 := zk.ReadLineFromBufioReader(nil)\nfmt.Sprintf(\"%q %v %v %q %v %v %v\", l1, end1, e1, l2, end2, e2, e3)",
+       "\"a\\n\" false <nil> \"b\" true <nil> nil reader"},
       {"line lists and simple maps",
        "p := dir + \"/m.txt\"\nzk.SaveSimpleMapToFile(map[string]string{\"k\": \"v=1\", \"a\": \"x\\ny\"}, p)\nm := zk.LoadSimpleMapFromFile(p)\n"
        "more := map[string]string{\"z\": \"1\"}\nzk.AppendSimpleMapFromFile(more, p)\nl := dir + \"/l.txt\"\nzk.SaveStringList([]string{\"b\", \"a\"}, l)\n"
@@ -413,8 +416,9 @@ TEST_F(Script, ToolkitAreas) {
        "map[a:x'; drop table t; -- b:1] true 2 *sql.DB <nil> true"},
   };
   for (auto& c : cases) {
-    std::string got = value("import \"bytes\"\nimport \"fmt\"\nimport \"math\"\nimport \"time\"\nimport \"zk\"\nimport \"sqlzk\"\n"
-                            "var _, _, _, _ = bytes.NewBufferString, fmt.Sprint, math.NaN, time.Now\n"
+    std::string got = value("import \"bufio\"\nimport \"bytes\"\nimport \"fmt\"\nimport \"math\"\nimport \"strings\"\nimport \"time\"\n"
+                            "import \"zk\"\nimport \"sqlzk\"\n"
+                            "var _, _, _, _, _, _ = bufio.NewReader, bytes.NewBufferString, fmt.Sprint, math.NaN, strings.NewReader, time.Now\n"
                             "func show(xs ...interface{}) string {\n\ts := fmt.Sprintln(xs...)\n\treturn s[:len(s)-1]\n}\n"
                             "dir := \"" + dir + "\"\n_ = dir\n" + c.body);
     EXPECT_EQ(got, c.want) << c.what;
