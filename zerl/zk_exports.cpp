@@ -1,7 +1,11 @@
 // The zk table: every toolkit function, variable, constant and type that scripts reach as "zk".
 // Plain C++ toolkit functions bind as they are (zk_conv.h converts their result types); the
 // wrappers here give them the Go signatures scripts see (int for Go's int, formats with values,
-// slices changed in place, time.Time through the script's own time package).
+// slices and maps changed in place). Some entries are Go text of the table (Table::source) over
+// hidden "zerlhost_" natives, where the value crosses as a script type C++ cannot build: the
+// script's time.Time (passed as Unix nanoseconds and a zero flag), the JSON node and SSH client
+// handles, QZStringArray, QZResultFromString (the JSON engine needs the script's own *QZResult)
+// and the print and exit family over the script's fmt (its %w wrapping and writers included).
 #include <unistd.h>
 
 #include <cstring>
