@@ -4,6 +4,7 @@
 #ifndef GC_THREADS
 #define GC_THREADS
 #endif
+#define GC_NO_THREAD_REDIRECTS  // threads register themselves: their creator does not wait
 #include <gc/gc.h>
 #include <linux/futex.h>
 #include <pthread.h>
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "interp/runtime/gc.h"
@@ -55,6 +57,7 @@ long futex(std::atomic<uint32_t>* w, int op, uint32_t val, const timespec* ts = 
 constexpr uint64_t kLive = uint64_t(1) << 32;
 std::atomic<uint64_t> g_counts{kLive};  // main is live from the start
 std::atomic<int64_t> g_timers{0};
+std::atomic<int> g_spinning{0};  // goroutines spinning in park
 
 struct Sched {
   std::mutex mu;  // the list of goroutines, ids and the trace hook
@@ -128,7 +131,7 @@ void start_thread(G* g) {
   pthread_attr_setstacksize(&attr, kStackBytes);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   pthread_t t;
-  int rc = GC_pthread_create(&t, &attr, worker_main, g);
+  int rc = pthread_create(&t, &attr, worker_main, g);
   pthread_attr_destroy(&attr);
   if (rc != 0) fatal_error("runtime: failed to create new OS thread (have " + std::to_string(num_goroutine()) + " goroutines)");
 }
@@ -179,7 +182,8 @@ bool wait_for_work(G* g) {
 }
 
 void* worker_main(void* p) {
-  G* g = static_cast<G*>(p);
+  G* g = static_cast<G*>(p);  // uncollectable: g->arg stays reachable until we are registered
+  gc_register_thread();
   tl_g = g;
   do {
     GoEntry e = g->entry;
@@ -189,6 +193,7 @@ void* worker_main(void* p) {
     goroutine_exit(g);
   } while (wait_for_work(g));
   tl_g = nullptr;
+  gc_unregister_thread();
   return nullptr;
 }
 
@@ -284,11 +289,17 @@ void park(WaitReason why, void (*unlock)(void*), void* arg) {
   if (g->counted) check_dead(g_counts.fetch_add(1) + 1);
   if (unlock) unlock(arg);
   // A short spin first: the partner of a channel hand-off often answers within microseconds,
-  // and a waker that finds us spinning needs no system call.
-  for (int i = 0; i < 2000; i++) {
-    if (g->wake.load(std::memory_order_acquire) == 1) return;
-    __builtin_ia32_pause();
+  // and a waker that finds us spinning needs no system call. Only a few goroutines spin at a
+  // time, so that thousands parking at once do not take the machine's cores.
+  static const int max_spinners = std::max(1, int(std::thread::hardware_concurrency()) / 2);
+  if (g_spinning.fetch_add(1, std::memory_order_relaxed) < max_spinners) {
+    for (int i = 0; i < 2000; i++) {
+      if (g->wake.load(std::memory_order_acquire) == 1) break;
+      __builtin_ia32_pause();
+    }
   }
+  g_spinning.fetch_sub(1, std::memory_order_relaxed);
+  if (g->wake.load(std::memory_order_acquire) == 1) return;
   uint32_t parked = 0;
   if (!g->wake.compare_exchange_strong(parked, 2, std::memory_order_acq_rel)) return;  // readied
   while (g->wake.load(std::memory_order_acquire) != 1) futex(&g->wake, FUTEX_WAIT_PRIVATE, 2);

@@ -43,7 +43,8 @@ void wait_for_goroutines(int64_t n) {
 
 TEST(Sched, ThousandsOfGoroutinesBlockThenFinish) {
   getg();
-  int64_t base = num_goroutine();
+  wait_for_goroutines(1);  // the goroutines of earlier tests have ended
+  const int64_t base = 1;
   Chan* gate = chan_make(int_type(), 0);
   Chan* done = chan_make(int_type(), 0);
   constexpr int kN = 2000;
@@ -137,7 +138,7 @@ TEST(Timer, FiresInOrderAndStopResetReport) {
     auto* t = static_cast<Timer*>(gc_alloc(sizeof(Timer) + sizeof(Fired), true));
     new (t) Timer();
     static_cast<Fired*>(static_cast<void*>(t + 1))->c = c;
-    t->when = now + id * 10000000;
+    t->when = now + 200000000 + id * 10000000;  // all started before the first is due
     t->fire = fire;
     t->arg = reinterpret_cast<void*>(intptr_t(id));
     timer_start(t);
@@ -146,7 +147,7 @@ TEST(Timer, FiresInOrderAndStopResetReport) {
   auto* extra = static_cast<Timer*>(gc_alloc(sizeof(Timer) + sizeof(Fired), true));
   new (extra) Timer();
   static_cast<Fired*>(static_cast<void*>(extra + 1))->c = c;
-  extra->when = now + 5000000;
+  extra->when = now + 3600000000000;  // far off: stopped before it could fire
   extra->fire = fire;
   extra->arg = reinterpret_cast<void*>(intptr_t(9));
   timer_start(extra);
@@ -157,7 +158,7 @@ TEST(Timer, FiresInOrderAndStopResetReport) {
     chan_recv(c, &id);
     EXPECT_EQ(id, want);
   }
-  EXPECT_GE(mono_now() - now, 30000000);
+  EXPECT_GE(mono_now() - now, 230000000);
   EXPECT_FALSE(timer_reset(ts[0], mono_now() + 1000000, 0));  // fired already
   chan_recv(c, &id);
   EXPECT_EQ(id, 3);
