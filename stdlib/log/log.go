@@ -5,6 +5,8 @@ import (
 	"fmt"
 	"io"
 	"os"
+	"runtime"
+	"strconv"
 )
 
 const (
@@ -36,6 +38,21 @@ func (l *Logger) Output(calldepth int, s string) error {
 	if l.flag&(Ldate|Ltime|Lmicroseconds) != 0 {
 		h += timestamp(l.flag)
 	}
+	if l.flag&(Lshortfile|Llongfile) != 0 {
+		_, file, line, ok := runtime.Caller(calldepth)
+		if !ok {
+			file, line = "???", 0
+		}
+		if l.flag&Lshortfile != 0 {
+			for i := len(file) - 1; i > 0; i-- {
+				if file[i] == '/' {
+					file = file[i+1:]
+					break
+				}
+			}
+		}
+		h += file + ":" + strconv.Itoa(line) + ": "
+	}
 	if l.flag&Lmsgprefix != 0 {
 		h += l.prefix
 	}
@@ -62,6 +79,11 @@ func (l *Logger) Panicf(format string, v ...interface{}) {
 	l.Output(2, s)
 	panic(s)
 }
+func (l *Logger) Panicln(v ...interface{}) {
+	s := fmt.Sprintln(v...)
+	l.Output(2, s)
+	panic(s)
+}
 func (l *Logger) SetPrefix(p string)      { l.prefix = p }
 func (l *Logger) SetFlags(f int)          { l.flag = f }
 func (l *Logger) SetOutput(w io.Writer)   { l.out = w }
@@ -75,11 +97,13 @@ func Default() *Logger                           { return std }
 func Print(v ...interface{})                     { std.Output(2, fmt.Sprint(v...)) }
 func Printf(format string, v ...interface{})     { std.Output(2, fmt.Sprintf(format, v...)) }
 func Println(v ...interface{})                   { std.Output(2, fmt.Sprintln(v...)) }
-func Fatal(v ...interface{})                     { std.Fatal(v...) }
-func Fatalf(format string, v ...interface{})     { std.Fatalf(format, v...) }
-func Fatalln(v ...interface{})                   { std.Fatalln(v...) }
-func Panic(v ...interface{})                     { std.Panic(v...) }
-func Panicf(format string, v ...interface{})     { std.Panicf(format, v...) }
+func Fatal(v ...interface{})                     { std.Output(2, fmt.Sprint(v...)); os.Exit(1) }
+func Fatalf(format string, v ...interface{})     { std.Output(2, fmt.Sprintf(format, v...)); os.Exit(1) }
+func Fatalln(v ...interface{})                   { std.Output(2, fmt.Sprintln(v...)); os.Exit(1) }
+func Panic(v ...interface{})                     { s := fmt.Sprint(v...); std.Output(2, s); panic(s) }
+func Panicf(format string, v ...interface{})     { s := fmt.Sprintf(format, v...); std.Output(2, s); panic(s) }
+func Panicln(v ...interface{})                   { s := fmt.Sprintln(v...); std.Output(2, s); panic(s) }
+func Output(calldepth int, s string) error       { return std.Output(calldepth+1, s) }
 func SetPrefix(p string)                         { std.SetPrefix(p) }
 func SetFlags(f int)                             { std.SetFlags(f) }
 func SetOutput(w io.Writer)                      { std.SetOutput(w) }

@@ -335,3 +335,17 @@ func SearchStrings(a []string, x string) int {
 func (p IntSlice) Search(x int) int         { return SearchInts(p, x) }
 func (p Float64Slice) Search(x float64) int { return SearchFloat64s(p, x) }
 func (p StringSlice) Search(x string) int   { return SearchStrings(p, x) }
+
+// Find returns the smallest i in [0, n) with cmp(i) <= 0, and whether cmp(i) == 0 there.
+func Find(n int, cmp func(int) int) (i int, found bool) {
+	i, j := 0, n
+	for i < j {
+		h := int(uint(i+j) >> 1)
+		if cmp(h) > 0 {
+			i = h + 1
+		} else {
+			j = h
+		}
+	}
+	return i, i < n && cmp(i) == 0
+}

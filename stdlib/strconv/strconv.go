@@ -104,3 +104,45 @@ func AppendFloat(dst []byte, f float64, fmt byte, prec, bitSize int) []byte {
 	return append(dst, FormatFloat(f, fmt, prec, bitSize)...)
 }
 func AppendQuoteRune(dst []byte, r rune) []byte { return append(dst, QuoteRune(r)...) }
+
+func QuoteToGraphic(s string) string
+func QuoteRuneToGraphic(r rune) string
+func quotedPrefix(s string) (string, bool)
+func unquoteChar(s string, quote byte) (rune, bool, string, bool)
+func formatComplex(re, im float64, fmt byte, prec, bitSize int) string
+func parseComplex(s string, bitSize int) (float64, float64, int, string)
+
+func AppendQuoteToASCII(dst []byte, s string) []byte   { return append(dst, QuoteToASCII(s)...) }
+func AppendQuoteToGraphic(dst []byte, s string) []byte { return append(dst, QuoteToGraphic(s)...) }
+func AppendQuoteRuneToASCII(dst []byte, r rune) []byte { return append(dst, QuoteRuneToASCII(r)...) }
+func AppendQuoteRuneToGraphic(dst []byte, r rune) []byte {
+	return append(dst, QuoteRuneToGraphic(r)...)
+}
+
+func QuotedPrefix(s string) (string, error) {
+	q, ok := quotedPrefix(s)
+	if !ok {
+		return "", ErrSyntax
+	}
+	return q, nil
+}
+
+func UnquoteChar(s string, quote byte) (value rune, multibyte bool, tail string, err error) {
+	v, mb, t, ok := unquoteChar(s, quote)
+	if !ok {
+		return 0, false, "", ErrSyntax
+	}
+	return v, mb, t, nil
+}
+
+func FormatComplex(c complex128, fmt byte, prec, bitSize int) string {
+	if bitSize != 64 && bitSize != 128 {
+		panic("invalid bitSize")
+	}
+	return formatComplex(real(c), imag(c), fmt, prec, bitSize)
+}
+
+func ParseComplex(s string, bitSize int) (complex128, error) {
+	re, im, code, msg := parseComplex(s, bitSize)
+	return complex(re, im), mkerr("ParseComplex", s, code, msg)
+}

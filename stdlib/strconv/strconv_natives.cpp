@@ -1,5 +1,6 @@
 // strconv natives over the C++ core.
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/natives.h"
 #include "stdlib/strconv/strconv.h"
 
@@ -34,6 +35,30 @@ void fill(ParseRes<T>* out, const R& res) {
 }  // namespace
 
 void register_strconv_natives() {
+  bind<[](std::string_view s) { return sc::QuoteToGraphic(s); }>("strconv", "QuoteToGraphic");
+  bind<[](go::Rune r) { return sc::QuoteRuneToGraphic(sc::Rune(r)); }>("strconv", "QuoteRuneToGraphic");
+  bind<[](std::string_view s) {
+    auto q = sc::QuotedPrefix(s);
+    return std::tuple<std::string, bool>(q ? *q : std::string(), bool(q));
+  }>("strconv", "quotedPrefix");
+  bind<[](std::string_view s, uint8_t quote) {
+    auto c = sc::UnquoteChar(s, char(quote));
+    if (!c) return std::tuple<go::Rune, bool, std::string, bool>(0, false, std::string(), false);
+    return std::tuple<go::Rune, bool, std::string, bool>(go::Rune(c->value), c->multibyte, std::string(c->tail), true);
+  }>("strconv", "unquoteChar");
+  bind<[](double re, double im, uint8_t fmt, go::Int prec, go::Int bits) {
+    return sc::FormatComplex(std::complex<double>(re, im), char(fmt), int(prec), int(bits));
+  }>("strconv", "formatComplex");
+  bind<[](std::string_view s, go::Int bits) {
+    auto res = sc::ParseComplex(s, int(bits));
+    go::Int code = 0;
+    std::string msg;
+    if (res.err) {
+      code = res.err->kind == sc::NumError::Syntax ? 1 : res.err->kind == sc::NumError::Range ? 2 : 3;
+      if (code == 3) msg = res.err->Err();
+    }
+    return std::tuple<double, double, go::Int, std::string>(res.value.real(), res.value.imag(), code, msg);
+  }>("strconv", "parseComplex");
   vm::register_native("strconv", "parseInt", [](const void* p, void* r) {
     struct A {
       rt::GoString s;
