@@ -852,6 +852,19 @@ void Printer::print_arg(GoEface a, char32_t verb) {
     return;
   }
   const RType* t = a.type;
+  if (t->kind == Kind::Struct && t->name == "Value" && t->pkg_path == "reflect") {
+    // A reflect.Value prints the value it holds. Its layout is {typ *rtype (whose first word is
+    // the descriptor), ptr to the value, flag}; flag bits 5 and 6 mark unexported origins.
+    auto* w = static_cast<void* const*>(v.p);
+    const RType* held = w[0] ? *static_cast<const RType* const*>(w[0]) : nullptr;
+    Value hv{held, w[1], (reinterpret_cast<const uint64_t*>(w)[2] & 0x60) == 0};
+    if (hv.valid() && hv.can_iface) {
+      arg = eface_of(hv);
+      if (handle_methods(arg, verb)) return;
+    }
+    print_value(hv, verb, 0);
+    return;
+  }
   if (is_predeclared_basic(t)) {
     switch (t->kind) {
       case Kind::Bool: fmt_bool(*static_cast<const bool*>(v.p), verb); return;
