@@ -16,7 +16,7 @@ seconds() {  # runs "$@" (output to $TMP/out), prints elapsed seconds
 }
 
 printf "%-10s %9s %9s %9s %9s %9s\n" bench zerl go zerl/go yaegi yaegi/go
-for f in fib loop slices maps strings structs sort pingpong workers; do
+for f in fib loop slices maps strings structs sort pingpong workers sprintf json regexp wordcount; do
   z=$(seconds "$ZERL" "$f.go")
   cp "$TMP/out" "$TMP/zerl.out"
   g="-"; r="-"; y="-"; ry="-"
