@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "interp/runtime/chan.h"
+#include "interp/runtime/panic.h"
 #include "interp/runtime/sched.h"
 #include "interp/runtime/sema.h"
 #include "interp/runtime/timer.h"
@@ -145,7 +146,11 @@ struct GoTime {
 
 void send_time(rt::Timer* t, int64_t) {
   GoTime now{clock_ns(CLOCK_REALTIME), clock_ns(CLOCK_MONOTONIC) | 1};
-  rt::chan_try_send(static_cast<rt::Chan*>(t->arg), &now);  // dropped when nobody took the last one
+  try {
+    rt::chan_try_send(static_cast<rt::Chan*>(t->arg), &now);  // dropped when nobody took the last one
+  } catch (rt::GoPanic&) {
+    // a closed channel: nothing to deliver to
+  }
 }
 
 void run_func(rt::Timer* t, int64_t) { vm::go_start(reinterpret_cast<GoTimer*>(t)->f, nullptr, 0); }
