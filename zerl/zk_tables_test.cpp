@@ -356,6 +356,14 @@ TEST_F(Script, ToolkitAreas) {
        "  zk.RegFindAll(\"ab12xy34\", `([a-z]+)(\\d+)`, 1), zk.RegFindAll(\"x\", \"(\", 0) == nil, zk.RegFindAllGroups(\"ab12xy34\", `([a-z]+)(\\d+)`),\n"
        "  zk.RegReplace(\"a1b2\", `(\\d)`, \"<$1>\"), zk.RegReplace(\"a1b2\", `(\\d)`, \"$1x\"), zk.RegMatch(\"ab\", \"a|ab\"))\n",
        "12 QZERROR:no group [ab xy] true [[ab12 ab 12] [xy34 xy 34]] a<1>b<2> ab false"},
+      {"switches, conversions, encodings and random numbers",
+       "args := []string{\"prog\", \"-port=8080\", \"x\"}\n_, err := zk.StrToInt(\"12a\")\nx := zk.NewRandomGenerator().Int64N(10)\n"
+       "show(zk.GetSwitchWithDefaultValue(args, \"-port=\", \"80\"), zk.GetSwitchWithDefaultIntValue(args, \"-port=\", 80)+1,\n"
+       "  zk.IfSwitchExistsWhole(args, \"x\"), zk.GetAllParameters(args), err, zk.Float64ToStr(1.5), zk.IntToKMGT(1536, \"%.0f\"),\n"
+       "  zk.EncodeToBase64([]byte(\"hi\")), zk.MD5Encrypt(\"a\"), zk.HexToInt(\"ff\"), zk.BytesToHex([]byte{1, 171}),\n"
+       "  zk.GetRandomIntInRange(3, 3), len(zk.GenerateRandomString(5, 5, true, false, false, false, false, false)), x >= 0 && x < 10)",
+       "8080 8081 true [prog x] strconv.Atoi: parsing \"12a\": invalid syntax 1.500000 2K aGk= 0cc175b9c0f1b6a831c399e269772661 255 01AB "
+       "3 5 true"},
       {"collections and in-place deletes",
        "c := zk.CreateQZCollection(0)\nc.AddOrSet(\"b\")\nc.AddOrSet(\"a\")\nc.AddOrSet(\"b\")\nl := []int{1, 2, 3}\n"
        "d := zk.DeleteItemInIntArray(l, 0)\nvar z zk.QZCollection\nzk.SetGlobalEnv(\"x\")\nzk.SetGlobalEnv(\"a\")\n"
