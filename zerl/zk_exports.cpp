@@ -276,7 +276,11 @@ struct ScriptReader : zk::Reader {
   int64_t read(uint8_t* out, int64_t n, zk::ReadStatus* status, std::string* err) override {
     if (buf.size() < n) buf = go::Slice<uint8_t>::make(n);
     auto [got, e] = r.Read(go::Slice<uint8_t>(rt::GoSlice{buf.data(), n, n}));
-    if (got < 0 || got > n) got = 0;
+    if (got < 0 || got > n) {
+      *status = zk::ReadStatus::Fail;
+      *err = "invalid count from Read: " + std::to_string(got);
+      return 0;
+    }
     std::memcpy(out, buf.data(), size_t(got));
     *status = zk::ReadStatus::Ok;
     if (e) {

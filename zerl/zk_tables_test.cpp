@@ -580,6 +580,51 @@ fmt.Sprintln(m["a"][0], c["a"][0], inner[0], r.list[0], rc.list[0], lc != loop, 
             std::string::npos);
 }
 
+// The cipher streams over a script's own readers and writers: a reader that delivers nothing,
+// one that delivers a byte at a time, a writer that fails.
+TEST_F(Script, CipherStreamsOverScriptTypes) {
+  Run r = run(R"(package main
+
+import (
+	"bytes"
+	"errors"
+	"fmt"
+	"io"
+	"zk"
+)
+
+type stuck struct{}
+
+func (stuck) Read(p []byte) (int, error) { return 0, nil }
+
+type bytewise struct{ data []byte }
+
+func (r *bytewise) Read(p []byte) (int, error) {
+	if len(r.data) == 0 {
+		return 0, io.EOF
+	}
+	p[0] = r.data[0]
+	r.data = r.data[1:]
+	return 1, nil
+}
+
+type full struct{}
+
+func (full) Write(p []byte) (int, error) { return 0, errors.New("disk full") }
+
+func main() {
+	var out bytes.Buffer
+	fmt.Println(zk.EncryptStreamByQZDEF(stuck{}, "k", &out))
+	var enc, back bytes.Buffer
+	fmt.Println(zk.EncryptStreamByQZDEF(bytes.NewBufferString("hello world"), "k", &enc))
+	fmt.Println(zk.DecryptStreamByQZDEF(&bytewise{enc.Bytes()}, "k", &back), back.String())
+	fmt.Println(zk.EncryptStreamByQZDEF(bytes.NewBufferString("x"), "k", full{}))
+}
+)");
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.out, "multiple Read calls return no data or error\n<nil>\n<nil> hello world\ndisk full\n");
+}
+
 // Scripts assign the layouts and the debug switch while host code reads them on other goroutines.
 TEST_F(Script, SettableViewsAcrossGoroutines) {
   std::string got = value(R"(import "sync"
