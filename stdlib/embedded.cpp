@@ -44,6 +44,7 @@ std::shared_ptr<PackageProvider> embedded_stdlib() {
     stdlib::register_rand_natives();
     stdlib::register_path_natives();
     stdlib::register_digest_natives();
+    stdlib::register_aes_natives();
     stdlib::register_json_natives();
   });
   static auto p = std::make_shared<Embedded>();

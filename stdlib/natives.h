@@ -12,6 +12,7 @@ void register_strconv_natives();
 void register_math_natives();
 void register_sort_natives();
 void register_unicode_natives();
+void register_aes_natives();
 void register_reflect_natives();
 void register_log_natives();
 void register_sync_natives();
