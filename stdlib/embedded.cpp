@@ -38,6 +38,7 @@ std::shared_ptr<PackageProvider> embedded_stdlib() {
     stdlib::register_log_natives();
     stdlib::register_sync_natives();
     stdlib::register_finalizer_natives();
+    stdlib::register_symtab_natives();
     stdlib::register_syscall_natives();
     stdlib::register_os_file_natives();
     stdlib::register_regexp_natives();

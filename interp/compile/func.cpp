@@ -128,7 +128,10 @@ void FuncGen::body(T::Signature* s, T::Var* recv, FieldList*, FieldList*, BlockS
   prologue(recv);
   block(b->list);
   set_line(nullptr);
-  if (b->rbrace.line) line = b->rbrace.line;
+  // After a final return without deferred calls the epilogue is never reached: no code of the
+  // closing brace's line (runtime.FuncForPC's line table shows only the body's lines).
+  bool ends_in_return = !b->list.empty() && b->list.back()->as<ReturnStmt>();
+  if (b->rbrace.line && !(ends_in_return && !F->has_defer)) line = b->rbrace.line;
   epilogue();
 }
 

@@ -55,8 +55,9 @@ struct Func {
   Func* ptr_entry = nullptr;
   const Func* body = this;  // the Func that owns code and lines
 
-  // Fixes ip after code is complete.
+  // Fixes ip after code is complete (and makes the code findable by func_for_pc).
   void finish();
+  ~Func();
   int line_at(const Instr* pc) const {
     auto i = pc - body->code.data();
     return i >= 0 && size_t(i) < body->lines.size() ? body->lines[i] : body->line;
@@ -72,6 +73,9 @@ struct Closure {
 
 // Writes the function's instructions to stderr (ZERL_DUMP=1 dumps every function).
 void dump(const Func* f);
+
+// The function whose bytecode holds the instruction address pc (runtime.FuncForPC), or null.
+const Func* func_for_pc(uintptr_t pc);
 
 // The func value of a top-level function (a static closure, kept alive for the program).
 void* func_value(Func* fn);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <mutex>
 
 #include <gc/gc.h>
@@ -96,10 +97,35 @@ I float_to_int(F f) {
 
 }  // namespace
 
+namespace {
+// Code ranges of finished functions, by end address.
+std::mutex g_code_mu;
+std::map<uintptr_t, const Func*> g_code;
+}  // namespace
+
 void Func::finish() {
   ip = body->code.data();
   static const bool dump_all = std::getenv("ZERL_DUMP") != nullptr;
   if (dump_all && body == this) dump(this);
+  if (body == this && !code.empty()) {
+    std::lock_guard lk(g_code_mu);
+    g_code[uintptr_t(code.data() + code.size())] = this;
+  }
+}
+
+Func::~Func() {
+  if (body != this || code.empty()) return;
+  std::lock_guard lk(g_code_mu);
+  auto it = g_code.find(uintptr_t(code.data() + code.size()));
+  if (it != g_code.end() && it->second == this) g_code.erase(it);
+}
+
+const Func* func_for_pc(uintptr_t pc) {
+  std::lock_guard lk(g_code_mu);
+  auto it = g_code.upper_bound(pc);
+  if (it == g_code.end()) return nullptr;
+  const Func* f = it->second;
+  return pc >= uintptr_t(f->code.data()) ? f : nullptr;
 }
 
 void dump(const Func* f) {

@@ -25,6 +25,33 @@ func Breakpoint() {}
 
 func Caller(skip int) (pc uintptr, file string, line int, ok bool)
 
+// GOROOT returns $GOROOT, else the root of an installed Go tree ("" when there is none).
+func GOROOT() string
+
+// A Func describes a compiled function.
+type Func struct {
+	fn uintptr
+}
+
+func funcForPC(pc uintptr) *Func
+func funcName(fn uintptr) string
+func funcEntry(fn uintptr) uintptr
+func funcFileLine(fn, pc uintptr) (file string, line int)
+
+// FuncForPC returns the function whose code holds pc (from reflect's Value.Pointer), or nil.
+func FuncForPC(pc uintptr) *Func { return funcForPC(pc) }
+
+func (f *Func) Name() string {
+	if f == nil {
+		return ""
+	}
+	return funcName(f.fn)
+}
+
+func (f *Func) Entry() uintptr { return funcEntry(f.fn) }
+
+func (f *Func) FileLine(pc uintptr) (file string, line int) { return funcFileLine(f.fn, pc) }
+
 type MemStats struct {
 	Alloc      uint64
 	TotalAlloc uint64
