@@ -44,7 +44,7 @@ struct G {
 
 namespace {
 
-constexpr size_t kStackBytes = size_t(512) << 10;
+constexpr size_t kStackBytes = size_t(2) << 20;  // only touched pages count
 constexpr int kMaxIdle = 256;
 constexpr int kIdleSeconds = 5;
 
