@@ -115,7 +115,6 @@ go::Any any_of(const gsql::Value& v) {
       return go::Any::of(std::vector<uint8_t>(b.data.begin(), b.data.end()));
     }
     case gsql::VString: return go::Any::of(std::get<std::string>(v));
-    case gsql::VTime: return go::Any::of(gsql::formatV(v));  // the script's time.Time is not reachable from C++
     default: return {};
   }
 }
@@ -167,18 +166,39 @@ std::tuple<OptTable, go::Error> QueryDBNS(SqlDB* db, std::string_view q, go::Var
 std::tuple<OptTable, go::Error> QueryDBNSS(SqlDB* db, std::string_view q, go::Variadic<go::Any> args) {
   return table_result(sqlzk::QueryDBNSS(unwrap(db), q, args_of(args)));
 }
-std::tuple<std::optional<std::vector<std::vector<go::Any>>>, go::Error> QueryDBI(SqlDB* db, std::string_view q,
-                                                                                 go::Variadic<go::Any> args) {
+// The table of values, and for each time value its row, column and Unix nanoseconds: the Go text
+// of QueryDBI puts the script's time.Time there.
+std::tuple<std::optional<std::vector<std::vector<go::Any>>>, std::vector<long>, go::Error> QueryDBI(
+    SqlDB* db, std::string_view q, go::Variadic<go::Any> args) {
   auto r = sqlzk::QueryDBI(unwrap(db), q, args_of(args));
-  if (r.err) return {std::nullopt, error_of(r.err)};
+  if (r.err) return {std::nullopt, {}, error_of(r.err)};
   std::vector<std::vector<go::Any>> out;
-  for (auto& row : r.value) {
+  std::vector<long> times;
+  for (size_t i = 0; i < r.value.size(); i++) {
     std::vector<go::Any> cells;
-    for (auto& v : row) cells.push_back(any_of(v));
+    for (size_t j = 0; j < r.value[i].size(); j++) {
+      const gsql::Value& v = r.value[i][j];
+      if (v.index() == gsql::VTime) {
+        times.insert(times.end(), {long(i), long(j), std::get<gostd::time::Time>(v).UnixNano()});
+        cells.push_back({});
+      } else {
+        cells.push_back(any_of(v));
+      }
+    }
     out.push_back(std::move(cells));
   }
-  return {std::move(out), go::Error()};
+  return {std::move(out), std::move(times), go::Error()};
 }
+
+const char* kQueryDBISource = R"(
+func QueryDBI(db *sql.DB, query string, args ...interface{}) ([][]interface{}, error) {
+	rows, times, err := zerlhost_QueryDBI(db, query, args...)
+	for i := 0; i+2 < len(times); i += 3 {
+		rows[times[i]][times[i+1]] = time.Unix(0, times[i+2])
+	}
+	return rows, err
+}
+)";
 std::tuple<go::Int, go::Error> QueryDBCount(SqlDB* db, std::string_view q, go::Variadic<go::Any> args) {
   auto r = sqlzk::QueryDBCount(unwrap(db), q, args_of(args));
   return {r.value, error_of(r.err)};
@@ -214,7 +234,10 @@ std::shared_ptr<host::Table> make_sqlzk_table() {
       .W(ExecV)
       .W(OneLineRecordToMap)
       .W(QueryDBCount)
-      .W(QueryDBI)
+      .func<&QueryDBI>("zerlhost_QueryDBI")
+      .source(kQueryDBISource)
+      .declared("QueryDBI")
+      .import("time")
       .W(QueryDBNS)
       .W(QueryDBNSS)
       .W(QueryDBS)

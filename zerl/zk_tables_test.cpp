@@ -425,10 +425,12 @@ TEST_F(Script, ToolkitAreas) {
        "rows, e3 := sqlzk.QueryDBNS(db, \"select a, b from t order by b\")\ncnt, _ := sqlzk.QueryDBCount(db, \"select count(*) from t\")\n"
        "vals, _ := sqlzk.QueryDBI(db, \"select a, b from t order by b\")\n_, syntax := sqlzk.QueryDBS(db, \"select from\")\n"
        "one, _ := sqlzk.QueryDBS(db, \"select a, b from t where b = ?\", 1)\n"
+       "sqlzk.ExecV(db, \"create table d(t datetime)\")\nsqlzk.ExecV(db, \"insert into d values('2020-01-02 00:00:00')\")\n"
+       "when, _ := sqlzk.QueryDBI(db, \"select t from d\")\nstamp := when[1][0].(time.Time).Unix()\n"
        "show(err, e1, id, n, e2, rows, e3, cnt, vals, sqlzk.OneLineRecordToMap(one), syntax != nil, zk.GetDBRowCountCompact(db, \"select count(*) from t\"),\n"
-       "  fmt.Sprintf(\"%T\", db), db.Close(), zk.GetDBConnection(\"nodriver\", \"\") == nil)",
+       "  fmt.Sprintf(\"%T\", db), stamp, db.Close(), zk.GetDBConnection(\"nodriver\", \"\") == nil)",
        "<nil> <nil> 1 1 <nil> [[a b] [x'; drop table t; -- 1] [ 2]] <nil> 2 [[a b] [x'; drop table t; -- 1] [<nil> 2]] "
-       "map[a:x'; drop table t; -- b:1] true 2 *sql.DB <nil> true"},
+       "map[a:x'; drop table t; -- b:1] true 2 *sql.DB 1577923200 <nil> true"},
   };
   for (auto& c : cases) {
     std::string got = value("import \"bufio\"\nimport \"bytes\"\nimport \"fmt\"\nimport \"math\"\nimport \"strings\"\nimport \"time\"\n"
