@@ -160,10 +160,6 @@ const Named kZkOthers[] = {
 const char* const kSqlzkFunctions[] = {"ConnectDB", "ConnectDBNoPing", "ExecV", "OneLineRecordToMap", "QueryDBCount",
                                        "QueryDBI", "QueryDBNS", "QueryDBNSS", "QueryDBS", "QueryDBString"};
 
-// Names that may be absent from the table (none at present): a function whose C++ is missing
-// or whose arguments are types that scripts cannot have yet goes here, and the test lists it.
-const std::set<std::string> kKnownMissing = {};
-
 std::string kind_name(Kind k) {
   switch (k) {
     case Kind::Func: return "function";
@@ -177,15 +173,15 @@ std::string kind_name(Kind k) {
   return "?";
 }
 
-// Compares a table's keys with the expected names and kinds; known-missing names may be absent.
-void expect_table(const host::Table& t, const std::vector<Named>& want, const std::set<std::string>& may_miss) {
+// Compares a table's keys with the expected names and kinds: none missing, none extra.
+void expect_table(const host::Table& t, const std::vector<Named>& want) {
   std::set<std::string> wanted;
   std::vector<std::string> missing, wrong;
   for (const Named& n : want) {
     wanted.insert(n.name);
     Kind k;
     if (!t.kind_of(n.name, &k)) {
-      if (!may_miss.count(n.name)) missing.push_back(n.name);
+      missing.push_back(n.name);
     } else if (k != n.kind) {
       wrong.push_back(std::string(n.name) + " is a " + kind_name(k) + ", not a " + kind_name(n.kind));
     }
@@ -210,18 +206,11 @@ TEST(ZkTables, NamesAndKinds) {
   EXPECT_EQ(zk.size(), 380u);
   for (const Named& n : kZkOthers) zk.push_back(n);
   EXPECT_EQ(zk.size(), 398u);
-  expect_table(*make_zk_table(), zk, kKnownMissing);
+  expect_table(*make_zk_table(), zk);
 
   std::vector<Named> sq;
   for (const char* f : kSqlzkFunctions) sq.push_back({f, Kind::Func});
-  expect_table(*make_sqlzk_table(), sq, {});
-
-  std::vector<std::string> absent;
-  for (auto& n : kKnownMissing)
-    if (!make_zk_table()->has(n)) absent.push_back(n);
-  std::printf("zk names not bound yet (%zu):", absent.size());
-  for (auto& n : absent) std::printf(" %s", n.c_str());
-  std::printf("\n");
+  expect_table(*make_sqlzk_table(), sq);
 }
 
 TEST(ZkTables, OneTableUnderTwoKeys) {
