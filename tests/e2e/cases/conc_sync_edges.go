@@ -34,9 +34,9 @@ func main() {
 	rw.RLock()
 	order := make(chan string, 3)
 	go func() { rw.Lock(); order <- "writer"; rw.Unlock() }()
-	time.Sleep(20 * time.Millisecond)
+	time.Sleep(100 * time.Millisecond)
 	go func() { rw.RLock(); order <- "late reader"; rw.RUnlock() }()
-	time.Sleep(20 * time.Millisecond)
+	time.Sleep(100 * time.Millisecond)
 	order <- "first reader done"
 	rw.RUnlock()
 	fmt.Println(<-order, "/", <-order, "/", <-order)
@@ -47,10 +47,10 @@ func main() {
 	gen, woke := 0, 0
 	for i := 0; i < 10; i++ {
 		wg.Add(1)
+		g := gen
 		go func() {
 			defer wg.Done()
 			mu.Lock()
-			g := gen
 			for gen == g {
 				c.Wait()
 			}
