@@ -94,7 +94,7 @@ std::optional<std::map<std::string, go::Int>> int_map(const std::optional<std::m
   return std::map<std::string, go::Int>(m->begin(), m->end());
 }
 
-// ---- 2.101 error texts ----
+// ---- error texts ----
 
 std::string GenerateErrorStringF(std::string_view format, Values v) {
   return sprintf(std::string(zk::kErrPrefix) + std::string(format), v);
@@ -106,7 +106,7 @@ std::string ErrToStrF(std::string_view format, zk::Error err) {
   return fmt::Sprintf(rt::make_string(std::string(zk::kErrPrefix) + std::string(format)), rt::GoSlice{&e, 1, 1});
 }
 
-// ---- 2.102 strings ----
+// ---- strings ----
 
 bool InStrings(std::string_view s, go::Variadic<std::string> texts) { return zk::InStrings(s, strings_of(texts)); }
 std::string StringReplace(std::string_view s, go::Variadic<std::string> pairs) {
@@ -118,7 +118,7 @@ OptLines SplitLines(std::string_view s) { return zk::SplitLines(s); }
 OptLines SplitLinesRemoveEmpty(std::string_view s) { return zk::SplitLinesRemoveEmpty(s); }
 OptLines Split(std::string_view s, std::string_view sep) { return zk::Split(s, sep); }
 
-// ---- 2.106 QZString ----
+// ---- QZString ----
 
 zk::QZString* CreateStringErrorF(std::string_view format, Values v) { return zk::CreateStringError(sprintf(format, v)); }
 std::string QZErrorStringF(const zk::QZString* q, std::string_view format) {
@@ -129,7 +129,7 @@ std::string QZErrorStringF(const zk::QZString* q, std::string_view format) {
   });
 }
 
-// ---- 2.110 switches ----
+// ---- switches ----
 
 OptLines GetAllParameters(const Lines& a) { return zk::GetAllParameters(a); }
 OptLines GetAllOSParameters() { return zk::GetAllOSParameters(); }
@@ -141,13 +141,13 @@ std::tuple<OptLines, zk::Error> ParseCommandLine(std::string_view text) {
 }
 OptLines AnalyzeCommandLineParamter(std::string_view text) { return zk::AnalyzeCommandLineParamter(text); }
 
-// ---- 2.112 console ----
+// ---- console ----
 
 std::string GetInputf(std::string_view format, Values v) { return zk::GetInputf(format, fill_of(v)); }
 std::string GetInputPasswordf(std::string_view format, Values v) { return zk::GetInputPasswordf(format, fill_of(v)); }
 std::string JoinPath(go::Variadic<std::string> parts) { return zk::JoinPath(strings_of(parts)); }
 
-// ---- 2.114 random ----
+// ---- random ----
 
 void ShuffleStringArray(go::Slice<go::String> list, go::Int times) { zk::ShuffleStringArray(list, times); }
 std::vector<go::Int> GetRandomizeIntArrayCopy(const std::vector<go::Int>& l) {
@@ -176,7 +176,7 @@ go::Int RandomXInt(zk::RandomX* r) {
   return r->Int();
 }
 
-// ---- 2.115 conversions ----
+// ---- conversions ----
 
 std::string FormatStringSliceSlice(OptRows rows, std::string_view cs, std::string_view rs) {
   return zk::FormatStringSliceSlice(ptr(rows), cs, rs);
@@ -184,7 +184,7 @@ std::string FormatStringSliceSlice(OptRows rows, std::string_view cs, std::strin
 std::string IntToKMGT(go::Int n, std::string_view format) { return zk::IntToKMGT(n, format, &fill_float); }
 std::string IntToWYZ(go::Int n, std::string_view format) { return zk::IntToWYZ(n, format, &fill_float); }
 
-// ---- 2.121, 2.122 files and list formats ----
+// ---- files and list formats ----
 
 OptLines GenerateFileListInDir(std::string_view dir, std::string_view pattern, bool verbose) {
   return zk::GenerateFileListInDir(dir, pattern, verbose);
@@ -227,7 +227,7 @@ std::string AppendSimpleMapFromFile(go::Map<std::string, std::string> m, std::st
   return r;
 }
 
-// ---- 2.123 processes ----
+// ---- processes ----
 
 zk::Error CopyFile(std::string_view src, std::string_view dst, bool force, go::Int buffer) {
   return zk::CopyFile(src, dst, force, buffer);
@@ -243,13 +243,13 @@ std::string SystemCmd(std::string_view program, go::Variadic<std::string> args) 
   return zk::SystemCmd(program, strings_of(args));
 }
 
-// ---- 2.124 log and debug ----
+// ---- log and debug ----
 
 void AddDebugF(std::string_view format, Values v) { zk::AddDebugF(format, fill_of(v)); }
 void LogWithTime(std::string_view format, Values v) { zk::LogWithTime(format, fill_of(v)); }
 void LogWithTimeCompact(std::string_view format, Values v) { zk::LogWithTimeCompact(format, fill_of(v)); }
 
-// ---- 3.101 encodings ----
+// ---- encodings ----
 
 std::string BytesToHex(const zk::Bytes& b) { return zk::BytesToHex(b); }
 std::tuple<OptBytes, go::Error> DecodeFromBase64(std::string_view s) {
@@ -258,7 +258,7 @@ std::tuple<OptBytes, go::Error> DecodeFromBase64(std::string_view s) {
   return {std::move(b), go::Error()};
 }
 
-// ---- 3.110, 3.111, 3.112 ciphers ----
+// ---- ciphers ----
 
 // io.Reader and io.Writer of the script's io package, as the toolkit's streams.
 struct IoReader : go::Iface {
@@ -342,7 +342,7 @@ std::tuple<OptBytes, go::Error> AESEncrypt(const zk::Bytes& p, const zk::Bytes& 
 std::tuple<OptBytes, go::Error> AESDecrypt(const zk::Bytes& c, const zk::Bytes& k) { return aes_result(zk::AESDecrypt(c, k)); }
 zk::Bytes Pkcs7Padding(const zk::Bytes& b, go::Int block) { return zk::Pkcs7Padding(b, block); }
 
-// ---- 3.105 SMTP authenticators ----
+// ---- SMTP authenticators ----
 
 // Go-layout records of the authenticators and the server information.
 struct PlainAuthRec {
@@ -407,7 +407,7 @@ LoginAuthRec* GetLoginAuth(std::string_view user, std::string_view password) {
   return a;
 }
 
-// ---- 3.113 URL and HTTP client ----
+// ---- URL and HTTP client ----
 
 std::optional<zk::FormValues> form_of(const std::optional<std::map<std::string, std::vector<std::string>>>& m) {
   if (!m) return std::nullopt;
@@ -442,7 +442,7 @@ std::tuple<OptBytes, zk::Error> PostRequestBytesWithMSSHeaderX(std::string_view 
   return zk::PostRequestBytesWithMSSHeaderX(url, body, headers, timeout);
 }
 
-// ---- 3.102 JSON node handles: natives behind the Go type jsonNode ----
+// ---- JSON node handles: natives behind the Go type jsonNode ----
 
 namespace gjson = gostd::json;
 
@@ -521,7 +521,7 @@ func GetJSONSubNode(n *jsonNode, path ...interface{}) interface{} {
 }
 )";
 
-// ---- 3.105 SSH client: natives behind the Go type sshClient ----
+// ---- SSH client: natives behind the Go type sshClient ----
 
 struct SSHHandles {
   std::mutex mu;
@@ -590,17 +590,17 @@ func NewSSHClient(host string, port int, user, password string) (*sshClient, err
 }
 )";
 
-// ---- 3.120 character sets ----
+// ---- character sets ----
 
 std::string ConvertToUTF8(const zk::Bytes& b, std::string_view cs) { return charset::ConvertToUTF8(b, cs); }
 
-// ---- 3.103 XML ----
+// ---- XML ----
 
 std::tuple<std::optional<std::vector<MSS>>, zk::Error> GetMSSArrayFromXML(std::string_view xml, std::string_view name) {
   return zk::GetMSSArrayFromXML(xml, name);
 }
 
-// ---- 2.113 time: natives behind Go wrappers that speak the script's time.Time ----
+// ---- time: natives behind Go wrappers that speak the script's time.Time ----
 
 zk::Time time_of(bool zero, long ns) { return zero ? zk::Time() : gostd::time::Unix(0, ns); }
 std::tuple<bool, long> parts_of(const zk::Time& t) {
@@ -648,7 +648,7 @@ func StrToTimeByFormat(s string, layout string) (time.Time, error) {
 }
 )";
 
-// ---- 2.111 the print and exit family, and 2.105's small value helpers, in Go over fmt ----
+// ---- the print and exit family and small value helpers, in Go over fmt ----
 
 std::string NowCompact2() { return gostd::time::Now().Format(zk::TimeFormatCompact2.get()); }
 
@@ -1021,7 +1021,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .var("TimeFormatMS", &zk::TimeFormatMS.cell)
       .untyped("QZDEF_BUFFER_LEN", std::to_string(zk::QZDEF_BUFFER_LEN), host::Literal::Int);
 
-  // 2.101 error texts.
+  // Error texts.
   t.func<&zk::ErrorStringToError>("ErrorStringToError")
       .func<&zk::ErrToStr>("ErrToStr")
       .W(ErrToStrF)
@@ -1033,7 +1033,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(GetErrorStringSafely)
       .Z(IsErrorString);
 
-  // 2.106 QZString.
+  // QZString.
   t.Z(CreateString)
       .Z(CreateStringEmpty)
       .Z(CreateStringError)
@@ -1047,7 +1047,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(LoadStringQZ)
       .Z(RegFindFirstQZ);
 
-  // 2.102 strings.
+  // Strings.
   t.Z(Contains)
       .Z(ContainsIgnoreCase)
       .Z(EndsWith)
@@ -1078,7 +1078,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(Trim)
       .Z(TrimCharSet);
 
-  // 2.103 regular expressions.
+  // Regular expressions.
   t.Z(RegContains)
       .ZI(RegFindAll)
       .Z(RegFindAllGroups)
@@ -1088,7 +1088,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(RegReplace)
       .Z(RegStartsWith);
 
-  // 2.104 collections and lists.
+  // Collections and lists.
   t.Z(ByteSliceToStringDec)
       .Z(ContainsIn)
       .Z(ContainsInStringList)
@@ -1109,10 +1109,10 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(SetGlobalEnv)
       .func<&zk::UnmarshalTo>("zerlhost_Unmarshal");
 
-  // 2.105 (the part that is not the runner's): the event record.
+  // The event record.
   t.W(CreateSimpleEvent);
 
-  // 2.110 command line.
+  // Command line.
   t.W(AnalyzeCommandLineParamter)
       .W(GetAllOSParameters)
       .W(GetAllParameters)
@@ -1125,7 +1125,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(IfSwitchExistsWhole)
       .W(ParseCommandLine);
 
-  // 2.112 console, environment, folders.
+  // Console, environment, folders.
   t.Z(EnsureMakeDirs)
       .Z(EnsureMakeDirsE)
       .Z(GetApplicationPath)
@@ -1141,7 +1141,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .ZI(SleepMilliSeconds)
       .ZI(SleepSeconds);
 
-  // 2.113 time.
+  // Time.
   t.Z(GetNowDateString)
       .ZI(GetNowMinutesInDay)
       .Z(GetNowTimeOnlyStringBeijing)
@@ -1175,7 +1175,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .declared("StrToTimeCompactNoError")
       .declared("StrToTimeByFormat");
 
-  // 2.114 random.
+  // Random.
   t.W(CalCosineSimilarityBetweenFloatsBig)
       .W(Float32ArrayToFloat64Array)
       .ZI(GenerateRandomFloats)
@@ -1193,7 +1193,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(Randomize)
       .W(ShuffleStringArray);
 
-  // 2.115 conversions.
+  // Conversions.
   t.Z(ByteToHex)
       .Z(Float64ToStr)
       .W(FormatStringSliceSlice)
@@ -1209,7 +1209,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .ZI(StrToIntPositive)
       .ZI(StrToIntWithDefaultValue);
 
-  // 2.120 whole files.
+  // Whole files.
   t.Z(AppendStringToFile)
       .Z(IfFileExists)
       .Z(IsDirectory)
@@ -1223,7 +1223,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(SaveStringToFile)
       .Z(SaveStringToFileE);
 
-  // 2.121 paths and file lists.
+  // Paths and file lists.
   t.Z(AddLastSubString)
       .W(GenerateFileListInDir)
       .W(GenerateFileListRecursively)
@@ -1237,7 +1237,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(RemoveFileExt)
       .Z(RemoveLastSubString);
 
-  // 2.122 list and map formats.
+  // List and map formats.
   t.W(AppendDualLineList)
       .W(AppendSimpleMapFromFile)
       .Z(LoadDualLineList)
@@ -1265,7 +1265,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .W(SaveStringListWin)
       .W(SimpleMapToString);
 
-  // 2.123 base folder, temporary files, processes.
+  // Base folder, temporary files, processes.
   t.W(CopyFile)
       .Z(CreateTempFile)
       .Z(EnsureBasePath)
@@ -1274,7 +1274,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(RunWinFileWithSystemDefault)
       .W(SystemCmd);
 
-  // 2.124 log, debug buffer, clipboard.
+  // Log, debug buffer, clipboard.
   t.Z(AddDebug)
       .W(AddDebugF)
       .Z(ClearDebug)
@@ -1288,7 +1288,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(SetClipText)
       .Z(SetLogFile);
 
-  // 3.101 encodings.
+  // Encodings.
   t.W(BytesToHex)
       .W(DecodeFromBase64)
       .Z(DecodeStringCustom)
@@ -1304,7 +1304,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .ZI(HexToInt)
       .Z(MD5Encrypt);
 
-  // 3.102 JSON.
+  // JSON.
   t.Z(FromJSON)
       .Z(FromJSONWithDefault)
       .Z(GetJSONNode)
@@ -1343,13 +1343,13 @@ std::shared_ptr<host::Table> make_zk_table() {
       .declared("GetJSONSubNodeAny")
       .declared("GetJSONSubNode");
 
-  // 3.103 XML.
+  // XML.
   t.Z(EncodeToXMLString).Z(FlattenXML).W(GetMSSArrayFromXML).Z(GetMSSFromXML).Z(ReshapeXML);
 
-  // 3.104 HTTP replies (those over *http.Request are in zk_http_exports.cpp).
+  // HTTP replies (those over *http.Request are in zk_http_exports.cpp).
   t.Z(GetSuccessValue);
 
-  // 3.105 SMTP authenticators.
+  // SMTP authenticators.
   t.W(GetLoginAuth).W(GetPlainAuth);
   // The net entries first: when they bring NewSSHClient over the SSH package's own Client, that
   // one stands and the handle of this file is not declared.
@@ -1363,7 +1363,7 @@ std::shared_ptr<host::Table> make_zk_table() {
         .source(kSSHSource)
         .declared("NewSSHClient");
 
-  // 3.110 ciphers: data and text forms.
+  // Ciphers: data and text forms.
   t.Z(DecryptDataByQZDEE)
       .Z(DecryptDataByQZDEF)
       .Z(DecryptStringByQZDEE)
@@ -1376,7 +1376,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(EncryptStringByQZTE)
       .Z(SumBytes);
 
-  // 3.111 stream and file forms.
+  // Stream and file forms.
   t.func<&file_form<&zk::DecryptFileByQZDEF>>("DecryptFileByQZDEF")
       .Z(DecryptFileByQZDEFS)
       .func<&file_form<&zk::DecryptFileByQZDEFStream>>("DecryptFileByQZDEFStream")
@@ -1389,10 +1389,10 @@ std::shared_ptr<host::Table> make_zk_table() {
       .func<&file_form<&zk::EncryptFileByQZDEFWithHeader>>("EncryptFileByQZDEFWithHeader")
       .W(EncryptStreamByQZDEF);
 
-  // 3.112 AES.
+  // AES.
   t.W(AESDecrypt).W(AESEncrypt).W(Pkcs7Padding);
 
-  // 3.113 URL and HTTP client.
+  // URL and HTTP client.
   t.Z(AnalyzeURLParams)
       .Z(DownloadBytes)
       .Z(DownloadFile)
@@ -1409,7 +1409,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .Z(UrlEncode)
       .Z(UrlEncode2);
 
-  // 3.120 character sets.
+  // Character sets.
   t.func<&charset::ConvertStringToUTF8>("ConvertStringToUTF8")
       .func<&charset::ConvertToGB18030>("ConvertToGB18030")
       .func<&charset::ConvertToGB18030Bytes>("ConvertToGB18030Bytes")
