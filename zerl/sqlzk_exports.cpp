@@ -252,12 +252,11 @@ std::shared_ptr<host::Table> make_sqlzk_table() {
 void register_zk_net_tables(host::Registry& r) __attribute__((weak));
 
 void register_zk_tables(host::Registry& registry) {
-  if (!registry.count("net/http")) {  // zk imports them
-    if (register_zk_net_tables)
-      register_zk_net_tables(registry);
-    else
-      gostd::http::RegisterNetTables(registry);
-  }
+  // The packages the zk table imports.
+  if (register_zk_net_tables)
+    register_zk_net_tables(registry);
+  else if (!registry.count("net/http"))
+    gostd::http::RegisterNetTables(registry);
   registry["database/sql"] = make_sql_handle_table();
   // Stored under the long key, then read back and stored again under the short one: one table.
   registry[zk_long_key()] = make_zk_table();
