@@ -47,6 +47,7 @@ std::shared_ptr<PackageProvider> embedded_stdlib() {
     stdlib::register_digest_natives();
     stdlib::register_aes_natives();
     stdlib::register_json_natives();
+    stdlib::register_xml_natives();
   });
   static auto p = std::make_shared<Embedded>();
   return p;

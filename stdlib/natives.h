@@ -25,5 +25,6 @@ void register_rand_natives();
 void register_path_natives();
 void register_digest_natives();
 void register_json_natives();
+void register_xml_natives();
 
 }  // namespace zerl::stdlib

@@ -1,0 +1,1156 @@
+// Package xml: tokens, Decoder over the native tokenizer, Encoder, Marshal and Unmarshal over reflect.
+package xml
+
+import (
+	"bytes"
+	"errors"
+	"fmt"
+	"io"
+	"reflect"
+	"strconv"
+	"strings"
+)
+
+type Name struct{ Space, Local string }
+
+type Attr struct {
+	Name  Name
+	Value string
+}
+
+type Token any
+
+type StartElement struct {
+	Name Name
+	Attr []Attr
+}
+
+func (e StartElement) Copy() StartElement {
+	attrs := make([]Attr, len(e.Attr))
+	copy(attrs, e.Attr)
+	e.Attr = attrs
+	return e
+}
+
+func (e StartElement) End() EndElement { return EndElement{e.Name} }
+
+type EndElement struct{ Name Name }
+
+type CharData []byte
+
+func (c CharData) Copy() CharData { return CharData(append([]byte(nil), c...)) }
+
+type Comment []byte
+
+func (c Comment) Copy() Comment { return Comment(append([]byte(nil), c...)) }
+
+type ProcInst struct {
+	Target string
+	Inst   []byte
+}
+
+func (p ProcInst) Copy() ProcInst {
+	p.Inst = append([]byte(nil), p.Inst...)
+	return p
+}
+
+type Directive []byte
+
+func (d Directive) Copy() Directive { return Directive(append([]byte(nil), d...)) }
+
+func CopyToken(t Token) Token {
+	switch v := t.(type) {
+	case CharData:
+		return v.Copy()
+	case Comment:
+		return v.Copy()
+	case Directive:
+		return v.Copy()
+	case ProcInst:
+		return v.Copy()
+	case StartElement:
+		return v.Copy()
+	}
+	return t
+}
+
+const Header = `<?xml version="1.0" encoding="UTF-8"?>` + "\n"
+
+type SyntaxError struct {
+	Msg  string
+	Line int
+}
+
+func (e *SyntaxError) Error() string {
+	return "XML syntax error on line " + strconv.Itoa(e.Line) + ": " + e.Msg
+}
+
+type UnmarshalError string
+
+func (e UnmarshalError) Error() string { return string(e) }
+
+type UnsupportedTypeError struct{ Type reflect.Type }
+
+func (e *UnsupportedTypeError) Error() string { return "xml: unsupported type: " + e.Type.String() }
+
+type TagPathError struct {
+	Struct       reflect.Type
+	Field1, Tag1 string
+	Field2, Tag2 string
+}
+
+func (e *TagPathError) Error() string {
+	return fmt.Sprintf("%s field %q with tag %q conflicts with field %q with tag %q", e.Struct, e.Field1, e.Tag1, e.Field2, e.Tag2)
+}
+
+var HTMLEntity = map[string]string{"nbsp": "\u00A0", "copy": "\u00A9", "reg": "\u00AE", "amp": "&", "lt": "<", "gt": ">", "quot": `"`, "apos": "'"}
+
+var HTMLAutoClose = []string{"basefont", "br", "area", "link", "img", "param", "hr", "input", "col", "frame", "isindex", "base", "meta"}
+
+// Escaping.
+
+func escapeTo(b *bytes.Buffer, s []byte, newline bool) {
+	for len(s) > 0 {
+		r, n := rune(s[0]), 1
+		if r >= 0x80 {
+			r, n = decodeRune(s)
+		}
+		switch {
+		case r == '"':
+			b.WriteString("&#34;")
+		case r == '\'':
+			b.WriteString("&#39;")
+		case r == '&':
+			b.WriteString("&amp;")
+		case r == '<':
+			b.WriteString("&lt;")
+		case r == '>':
+			b.WriteString("&gt;")
+		case r == '\t':
+			b.WriteString("&#x9;")
+		case r == '\n':
+			if newline {
+				b.WriteString("&#xA;")
+			} else {
+				b.WriteByte('\n')
+			}
+		case r == '\r':
+			b.WriteString("&#xD;")
+		case !inCharRange(r) || (r == 0xFFFD && n == 1):
+			b.WriteString("\uFFFD")
+		default:
+			b.Write(s[:n])
+		}
+		s = s[n:]
+	}
+}
+
+func decodeRune(s []byte) (rune, int) {
+	for i, r := range string(s) {
+		if i == 0 {
+			if r == 0xFFFD && !strings.HasPrefix(string(s), "\uFFFD") {
+				return r, 1
+			}
+			return r, len(string(r))
+		}
+	}
+	return 0xFFFD, 1
+}
+
+func inCharRange(r rune) bool {
+	return r == 0x09 || r == 0x0A || r == 0x0D || r >= 0x20 && r <= 0xD7FF ||
+		r >= 0xE000 && r <= 0xFFFD || r >= 0x10000 && r <= 0x10FFFF
+}
+
+func EscapeText(w io.Writer, s []byte) error {
+	var b bytes.Buffer
+	escapeTo(&b, s, true)
+	_, err := w.Write(b.Bytes())
+	return err
+}
+
+func Escape(w io.Writer, s []byte) { EscapeText(w, s) }
+
+// Decoder.
+
+type cell struct{}
+
+type tokInfo struct {
+	kind         int
+	space, local string
+	attr         []string
+	target, data string
+	ekind        int
+	msg          string
+	line         int
+	offset       int64
+}
+
+func newDec(data []byte, strict bool, autoClose []string, entity []string) *cell
+func decToken(h *cell, raw bool) tokInfo
+
+type Decoder struct {
+	Strict        bool
+	AutoClose     []string
+	Entity        map[string]string
+	CharsetReader func(charset string, input io.Reader) (io.Reader, error)
+	DefaultSpace  string
+
+	r      io.Reader
+	h      *cell
+	err    error
+	offset int64
+}
+
+func NewDecoder(r io.Reader) *Decoder { return &Decoder{Strict: true, r: r} }
+
+func (d *Decoder) next(raw bool) (Token, error) {
+	if d.err != nil {
+		return nil, d.err
+	}
+	if d.h == nil {
+		data, err := io.ReadAll(d.r)
+		if err != nil {
+			d.err = err
+			return nil, err
+		}
+		var ent []string
+		for k, v := range d.Entity {
+			ent = append(ent, k, v)
+		}
+		d.h = newDec(data, d.Strict, d.AutoClose, ent)
+	}
+	t := decToken(d.h, raw)
+	d.offset = t.offset
+	switch t.ekind {
+	case 1:
+		d.err = &SyntaxError{Msg: t.msg, Line: t.line}
+	case 2, 4:
+		d.err = errors.New(t.msg)
+	case 3:
+		d.err = io.EOF
+	}
+	if d.err != nil {
+		return nil, d.err
+	}
+	switch t.kind {
+	case 1:
+		var attrs []Attr
+		for i := 0; i+2 < len(t.attr); i += 3 {
+			attrs = append(attrs, Attr{Name{t.attr[i], t.attr[i+1]}, t.attr[i+2]})
+		}
+		return StartElement{Name{t.space, t.local}, attrs}, nil
+	case 2:
+		return EndElement{Name{t.space, t.local}}, nil
+	case 3:
+		return CharData(t.data), nil
+	case 4:
+		return Comment(t.data), nil
+	case 5:
+		return ProcInst{t.target, []byte(t.data)}, nil
+	case 6:
+		return Directive(t.data), nil
+	}
+	return nil, nil
+}
+
+func (d *Decoder) Token() (Token, error) { return d.next(false) }
+
+func (d *Decoder) RawToken() (Token, error) { return d.next(true) }
+
+func (d *Decoder) InputOffset() int64 { return d.offset }
+
+func (d *Decoder) Skip() error {
+	depth := 0
+	for {
+		tok, err := d.Token()
+		if err != nil {
+			return err
+		}
+		switch tok.(type) {
+		case StartElement:
+			depth++
+		case EndElement:
+			if depth == 0 {
+				return nil
+			}
+			depth--
+		}
+	}
+}
+
+func (d *Decoder) Decode(v any) error { return d.DecodeElement(v, nil) }
+
+func (d *Decoder) DecodeElement(v any, start *StartElement) error {
+	val := reflect.ValueOf(v)
+	if val.Kind() != reflect.Pointer {
+		return errors.New("non-pointer passed to Unmarshal")
+	}
+	if val.IsNil() {
+		return errors.New("nil pointer passed to Unmarshal")
+	}
+	return d.unmarshal(val.Elem(), start)
+}
+
+func Unmarshal(data []byte, v any) error {
+	return NewDecoder(bytes.NewReader(data)).Decode(v)
+}
+
+// Field descriptions from struct tags.
+
+const (
+	fElement = 1 << iota
+	fAttr
+	fCharData
+	fInnerXML
+	fComment
+	fAny
+	fOmitEmpty
+	fMode = fElement | fAttr | fCharData | fInnerXML | fComment | fAny
+)
+
+type fieldInfo struct {
+	idx     []int
+	name    string
+	xmlns   string
+	flags   int
+	parents []string
+}
+
+type typeInfo struct {
+	xmlname *fieldInfo
+	fields  []fieldInfo
+}
+
+var nameType = reflect.TypeOf(Name{})
+
+func getTypeInfo(typ reflect.Type) *typeInfo {
+	ti := &typeInfo{}
+	if typ.Kind() != reflect.Struct || typ == nameType {
+		return ti
+	}
+	for i := 0; i < typ.NumField(); i++ {
+		f := typ.Field(i)
+		if (!f.IsExported() && !f.Anonymous) || f.Tag.Get("xml") == "-" {
+			continue
+		}
+		if f.Anonymous {
+			t := f.Type
+			if t.Kind() == reflect.Pointer {
+				t = t.Elem()
+			}
+			if t.Kind() == reflect.Struct && f.Tag.Get("xml") == "" {
+				inner := getTypeInfo(t)
+				if ti.xmlname == nil && inner.xmlname != nil {
+					x := *inner.xmlname
+					x.idx = append([]int{i}, x.idx...)
+					ti.xmlname = &x
+				}
+				for _, fi := range inner.fields {
+					fi.idx = append([]int{i}, fi.idx...)
+					ti.fields = append(ti.fields, fi)
+				}
+				continue
+			}
+		}
+		fi := structFieldInfo(f)
+		fi.idx = []int{i}
+		if f.Name == "XMLName" {
+			if t := f.Tag.Get("xml"); t == "" || strings.HasSuffix(t, " ") || strings.HasPrefix(t, ",") {
+				fi.name = ""
+			}
+			ti.xmlname = &fi
+			continue
+		}
+		ti.fields = append(ti.fields, fi)
+	}
+	return ti
+}
+
+func structFieldInfo(f reflect.StructField) fieldInfo {
+	fi := fieldInfo{}
+	tag := f.Tag.Get("xml")
+	if ns, t, ok := strings.Cut(tag, " "); ok {
+		fi.xmlns, tag = ns, t
+	}
+	tokens := strings.Split(tag, ",")
+	if len(tokens) == 1 {
+		fi.flags = fElement
+	} else {
+		tag = tokens[0]
+		for _, flag := range tokens[1:] {
+			switch flag {
+			case "attr":
+				fi.flags |= fAttr
+			case "chardata", "cdata":
+				fi.flags |= fCharData
+			case "innerxml":
+				fi.flags |= fInnerXML
+			case "comment":
+				fi.flags |= fComment
+			case "any":
+				fi.flags |= fAny
+			case "omitempty":
+				fi.flags |= fOmitEmpty
+			}
+		}
+		if fi.flags&fMode == 0 {
+			fi.flags |= fElement
+		}
+	}
+	if tag == "" {
+		fi.name = f.Name
+		return fi
+	}
+	parents := strings.Split(tag, ">")
+	if parents[0] == "" {
+		parents[0] = f.Name
+	}
+	if parents[len(parents)-1] == "" {
+		parents[len(parents)-1] = f.Name
+	}
+	fi.name = parents[len(parents)-1]
+	if len(parents) > 1 {
+		fi.parents = parents[:len(parents)-1]
+	}
+	return fi
+}
+
+// fieldValue follows idx, allocating nil embedded pointers when alloc is set.
+func fieldValue(v reflect.Value, idx []int, alloc bool) reflect.Value {
+	for i, x := range idx {
+		if i > 0 && v.Kind() == reflect.Pointer {
+			if v.IsNil() {
+				if !alloc {
+					return reflect.Value{}
+				}
+				v.Set(reflect.New(v.Type().Elem()))
+			}
+			v = v.Elem()
+		}
+		v = v.Field(x)
+	}
+	return v
+}
+
+// Encoder.
+
+type Encoder struct {
+	w          io.Writer
+	buf        bytes.Buffer
+	prefix     string
+	indent     string
+	depth      int
+	indentedIn bool
+	putNewline bool
+	tags       []Name
+	err        error
+}
+
+func NewEncoder(w io.Writer) *Encoder { return &Encoder{w: w} }
+
+func (enc *Encoder) Indent(prefix, indent string) {
+	enc.prefix = prefix
+	enc.indent = indent
+}
+
+func (enc *Encoder) Flush() error {
+	if enc.err != nil {
+		return enc.err
+	}
+	if enc.buf.Len() > 0 {
+		_, enc.err = enc.w.Write(enc.buf.Bytes())
+		enc.buf.Reset()
+	}
+	return enc.err
+}
+
+func (enc *Encoder) Encode(v any) error {
+	if err := enc.marshalValue(reflect.ValueOf(v), nil, nil); err != nil {
+		return err
+	}
+	return enc.Flush()
+}
+
+func (enc *Encoder) EncodeElement(v any, start StartElement) error {
+	if err := enc.marshalValue(reflect.ValueOf(v), nil, &start); err != nil {
+		return err
+	}
+	return enc.Flush()
+}
+
+func (enc *Encoder) Close() error {
+	if len(enc.tags) > 0 {
+		return fmt.Errorf("unclosed tag <%s>", enc.tags[len(enc.tags)-1].Local)
+	}
+	return enc.Flush()
+}
+
+func (enc *Encoder) EncodeToken(t Token) error {
+	b := &enc.buf
+	switch t := t.(type) {
+	case StartElement:
+		return enc.writeStart(&t)
+	case EndElement:
+		return enc.writeEnd(t.Name)
+	case CharData:
+		escapeTo(b, t, false)
+	case Comment:
+		if bytes.Contains(t, []byte("-->")) {
+			return errors.New("xml: EncodeToken of Comment containing --> marker")
+		}
+		b.WriteString("<!--")
+		b.Write(t)
+		b.WriteString("-->")
+	case ProcInst:
+		if t.Target == "xml" && b.Len() != 0 {
+			return errors.New("xml: EncodeToken of ProcInst xml target only valid for xml declaration, first token encoded")
+		}
+		if !isName(t.Target) {
+			return errors.New("xml: EncodeToken of ProcInst with invalid Target")
+		}
+		if bytes.Contains(t.Inst, []byte("?>")) {
+			return errors.New("xml: EncodeToken of ProcInst containing ?> marker")
+		}
+		b.WriteString("<?")
+		b.WriteString(t.Target)
+		if len(t.Inst) > 0 {
+			b.WriteByte(' ')
+			b.Write(t.Inst)
+		}
+		b.WriteString("?>")
+	case Directive:
+		b.WriteString("<!")
+		b.Write(t)
+		b.WriteString(">")
+	default:
+		return errors.New("xml: EncodeToken of invalid token type")
+	}
+	return nil
+}
+
+func isName(s string) bool {
+	if s == "" {
+		return false
+	}
+	for i, r := range s {
+		ok := r == '_' || r == ':' || r >= 'a' && r <= 'z' || r >= 'A' && r <= 'Z' || r >= 0x80
+		if i > 0 {
+			ok = ok || r == '-' || r == '.' || r >= '0' && r <= '9'
+		}
+		if !ok {
+			return false
+		}
+	}
+	return true
+}
+
+func (enc *Encoder) writeIndent(delta int) {
+	if enc.prefix == "" && enc.indent == "" {
+		return
+	}
+	if delta < 0 {
+		enc.depth--
+		if enc.indentedIn {
+			enc.indentedIn = false
+			return
+		}
+		enc.indentedIn = false
+	}
+	if enc.putNewline {
+		enc.buf.WriteByte('\n')
+	} else {
+		enc.putNewline = true
+	}
+	enc.buf.WriteString(enc.prefix)
+	for i := 0; i < enc.depth; i++ {
+		enc.buf.WriteString(enc.indent)
+	}
+	if delta > 0 {
+		enc.depth++
+		enc.indentedIn = true
+	}
+}
+
+func (enc *Encoder) writeStart(start *StartElement) error {
+	if start.Name.Local == "" {
+		return errors.New("xml: start tag with no name")
+	}
+	enc.tags = append(enc.tags, start.Name)
+	enc.writeIndent(1)
+	b := &enc.buf
+	b.WriteByte('<')
+	b.WriteString(start.Name.Local)
+	if start.Name.Space != "" {
+		b.WriteString(` xmlns="`)
+		escapeTo(b, []byte(start.Name.Space), true)
+		b.WriteByte('"')
+	}
+	for _, a := range start.Attr {
+		if a.Name.Local == "" {
+			continue
+		}
+		b.WriteByte(' ')
+		if a.Name.Space != "" {
+			b.WriteString(a.Name.Space)
+			b.WriteByte(':')
+		}
+		b.WriteString(a.Name.Local)
+		b.WriteString(`="`)
+		escapeTo(b, []byte(a.Value), true)
+		b.WriteByte('"')
+	}
+	b.WriteByte('>')
+	return nil
+}
+
+func (enc *Encoder) writeEnd(name Name) error {
+	if name.Local == "" {
+		return errors.New("xml: end tag with no name")
+	}
+	if len(enc.tags) == 0 || enc.tags[len(enc.tags)-1].Local == "" {
+		return fmt.Errorf("xml: end tag </%s> without start tag", name.Local)
+	}
+	if top := enc.tags[len(enc.tags)-1]; top != name {
+		if top.Local != name.Local {
+			return fmt.Errorf("xml: end tag </%s> does not match start tag <%s>", name.Local, top.Local)
+		}
+		return fmt.Errorf("xml: end tag </%s> in namespace %s does not match start tag <%s> in namespace %s", name.Local, name.Space, top.Local, top.Space)
+	}
+	enc.tags = enc.tags[:len(enc.tags)-1]
+	enc.writeIndent(-1)
+	enc.buf.WriteString("</")
+	enc.buf.WriteString(name.Local)
+	enc.buf.WriteByte('>')
+	return nil
+}
+
+// Marshal.
+
+func Marshal(v any) ([]byte, error) {
+	var b bytes.Buffer
+	if err := NewEncoder(&b).Encode(v); err != nil {
+		return nil, err
+	}
+	return b.Bytes(), nil
+}
+
+func MarshalIndent(v any, prefix, indent string) ([]byte, error) {
+	var b bytes.Buffer
+	enc := NewEncoder(&b)
+	enc.Indent(prefix, indent)
+	if err := enc.Encode(v); err != nil {
+		return nil, err
+	}
+	return b.Bytes(), nil
+}
+
+func isEmptyValue(v reflect.Value) bool {
+	switch v.Kind() {
+	case reflect.Array, reflect.Map, reflect.Slice, reflect.String:
+		return v.Len() == 0
+	case reflect.Bool:
+		return !v.Bool()
+	case reflect.Int, reflect.Int8, reflect.Int16, reflect.Int32, reflect.Int64:
+		return v.Int() == 0
+	case reflect.Uint, reflect.Uint8, reflect.Uint16, reflect.Uint32, reflect.Uint64, reflect.Uintptr:
+		return v.Uint() == 0
+	case reflect.Float32, reflect.Float64:
+		return v.Float() == 0
+	case reflect.Interface, reflect.Pointer:
+		return v.IsNil()
+	}
+	return false
+}
+
+func indirect(v reflect.Value) reflect.Value {
+	for v.Kind() == reflect.Interface || v.Kind() == reflect.Pointer {
+		if v.IsNil() {
+			return v
+		}
+		v = v.Elem()
+	}
+	return v
+}
+
+// simpleText formats a basic value; ok is false for other kinds.
+func simpleText(v reflect.Value) (string, bool) {
+	switch v.Kind() {
+	case reflect.Int, reflect.Int8, reflect.Int16, reflect.Int32, reflect.Int64:
+		return strconv.FormatInt(v.Int(), 10), true
+	case reflect.Uint, reflect.Uint8, reflect.Uint16, reflect.Uint32, reflect.Uint64, reflect.Uintptr:
+		return strconv.FormatUint(v.Uint(), 10), true
+	case reflect.Float32, reflect.Float64:
+		return strconv.FormatFloat(v.Float(), 'g', -1, v.Type().Bits()), true
+	case reflect.String:
+		return v.String(), true
+	case reflect.Bool:
+		return strconv.FormatBool(v.Bool()), true
+	case reflect.Slice, reflect.Array:
+		if v.Type().Elem().Kind() == reflect.Uint8 {
+			b := make([]byte, v.Len())
+			for i := range b {
+				b[i] = byte(v.Index(i).Uint())
+			}
+			return string(b), true
+		}
+	}
+	return "", false
+}
+
+func (enc *Encoder) marshalValue(val reflect.Value, finfo *fieldInfo, tmpl *StartElement) error {
+	if tmpl != nil && tmpl.Name.Local == "" {
+		return errors.New("xml: EncodeElement of StartElement with missing name")
+	}
+	if !val.IsValid() {
+		return nil
+	}
+	if finfo != nil && finfo.flags&fOmitEmpty != 0 && isEmptyValue(val) {
+		return nil
+	}
+	for val.Kind() == reflect.Interface || val.Kind() == reflect.Pointer {
+		if val.IsNil() {
+			return nil
+		}
+		val = val.Elem()
+	}
+	kind, typ := val.Kind(), val.Type()
+	if (kind == reflect.Slice || kind == reflect.Array) && typ.Elem().Kind() != reflect.Uint8 {
+		for i := 0; i < val.Len(); i++ {
+			if err := enc.marshalValue(val.Index(i), finfo, tmpl); err != nil {
+				return err
+			}
+		}
+		return nil
+	}
+	ti := getTypeInfo(typ)
+	var start StartElement
+	if tmpl != nil {
+		start.Name = tmpl.Name
+		start.Attr = append(start.Attr, tmpl.Attr...)
+	} else if ti.xmlname != nil {
+		if ti.xmlname.name != "" {
+			start.Name = Name{ti.xmlname.xmlns, ti.xmlname.name}
+		} else if fv := fieldValue(val, ti.xmlname.idx, false); fv.IsValid() {
+			if n, ok := fv.Interface().(Name); ok && n.Local != "" {
+				start.Name = n
+			}
+		}
+	}
+	if start.Name.Local == "" && finfo != nil {
+		start.Name = Name{finfo.xmlns, finfo.name}
+	}
+	if start.Name.Local == "" {
+		name := typ.Name()
+		if i := strings.IndexByte(name, '['); i >= 0 {
+			name = name[:i]
+		}
+		if name == "" {
+			return &UnsupportedTypeError{typ}
+		}
+		start.Name.Local = name
+	}
+	for i := range ti.fields {
+		fi := &ti.fields[i]
+		if fi.flags&fAttr == 0 {
+			continue
+		}
+		fv := fieldValue(val, fi.idx, false)
+		if !fv.IsValid() || fi.flags&fOmitEmpty != 0 && isEmptyValue(fv) {
+			continue
+		}
+		if fv.Kind() == reflect.Interface && fv.IsNil() {
+			continue
+		}
+		fv = indirect(fv)
+		if fv.Kind() == reflect.Pointer {
+			continue
+		}
+		if (fv.Kind() == reflect.Slice || fv.Kind() == reflect.Array) && fv.Type().Elem().Kind() != reflect.Uint8 {
+			for j := 0; j < fv.Len(); j++ {
+				s, ok := simpleText(indirect(fv.Index(j)))
+				if !ok {
+					return &UnsupportedTypeError{fv.Index(j).Type()}
+				}
+				start.Attr = append(start.Attr, Attr{Name{fi.xmlns, fi.name}, s})
+			}
+			continue
+		}
+		s, ok := simpleText(fv)
+		if !ok {
+			return &UnsupportedTypeError{fv.Type()}
+		}
+		start.Attr = append(start.Attr, Attr{Name{fi.xmlns, fi.name}, s})
+	}
+	if kind != reflect.Struct {
+		if _, ok := simpleText(val); !ok {
+			return &UnsupportedTypeError{typ}
+		}
+	}
+	if err := enc.writeStart(&start); err != nil {
+		return err
+	}
+	if kind == reflect.Struct {
+		if err := enc.marshalStruct(ti, val); err != nil {
+			return err
+		}
+	} else {
+		s, _ := simpleText(val)
+		escapeTo(&enc.buf, []byte(s), true)
+	}
+	return enc.writeEnd(start.Name)
+}
+
+func (enc *Encoder) marshalStruct(ti *typeInfo, val reflect.Value) error {
+	var stack []string
+	trim := func(parents []string) {
+		n := 0
+		for n < len(stack) && n < len(parents) && stack[n] == parents[n] {
+			n++
+		}
+		for i := len(stack) - 1; i >= n; i-- {
+			enc.writeEnd(Name{Local: stack[i]})
+		}
+		stack = stack[:n]
+	}
+	for i := range ti.fields {
+		fi := &ti.fields[i]
+		if fi.flags&fAttr != 0 {
+			continue
+		}
+		vf := fieldValue(val, fi.idx, false)
+		if !vf.IsValid() {
+			continue
+		}
+		switch fi.flags & fMode {
+		case fCharData:
+			trim(fi.parents)
+			if s, ok := simpleText(indirect(vf)); ok {
+				escapeTo(&enc.buf, []byte(s), true)
+			}
+			continue
+		case fComment:
+			trim(fi.parents)
+			vf = indirect(vf)
+			k := vf.Kind()
+			if !(k == reflect.String || k == reflect.Slice && vf.Type().Elem().Kind() == reflect.Uint8) {
+				return fmt.Errorf("xml: bad type for comment field of %s", val.Type())
+			}
+			if vf.Len() == 0 {
+				continue
+			}
+			s, _ := simpleText(vf)
+			if strings.Contains(s, "--") {
+				return errors.New(`xml: comments must not contain "--"`)
+			}
+			enc.writeIndent(0)
+			enc.buf.WriteString("<!--")
+			enc.buf.WriteString(s)
+			if s[len(s)-1] == '-' {
+				enc.buf.WriteByte(' ')
+			}
+			enc.buf.WriteString("-->")
+			continue
+		case fInnerXML:
+			vf = indirect(vf)
+			if vf.Kind() == reflect.String {
+				enc.buf.WriteString(vf.String())
+				continue
+			}
+			if vf.Kind() == reflect.Slice && vf.Type().Elem().Kind() == reflect.Uint8 {
+				s, _ := simpleText(vf)
+				enc.buf.WriteString(s)
+				continue
+			}
+		case fElement, fElement | fAny:
+			trim(fi.parents)
+			if len(fi.parents) > len(stack) {
+				if vf.Kind() != reflect.Pointer && vf.Kind() != reflect.Interface || !vf.IsNil() {
+					for _, p := range fi.parents[len(stack):] {
+						enc.writeStart(&StartElement{Name: Name{Local: p}})
+						stack = append(stack, p)
+					}
+				}
+			}
+		}
+		if err := enc.marshalValue(vf, fi, nil); err != nil {
+			return err
+		}
+	}
+	trim(nil)
+	return nil
+}
+
+// Unmarshal.
+
+func (d *Decoder) unmarshal(val reflect.Value, start *StartElement) error {
+	if start == nil {
+		for {
+			tok, err := d.Token()
+			if err != nil {
+				return err
+			}
+			if t, ok := tok.(StartElement); ok {
+				start = &t
+				break
+			}
+		}
+	}
+	for val.Kind() == reflect.Pointer {
+		if val.IsNil() {
+			val.Set(reflect.New(val.Type().Elem()))
+		}
+		val = val.Elem()
+	}
+	if val.Kind() == reflect.Interface && !val.IsNil() && val.Elem().Kind() == reflect.Pointer {
+		return d.unmarshal(val.Elem(), start)
+	}
+	switch val.Kind() {
+	case reflect.Slice:
+		if val.Type().Elem().Kind() != reflect.Uint8 {
+			n := val.Len()
+			val.Set(reflect.Append(val, reflect.Zero(val.Type().Elem())))
+			if err := d.unmarshal(val.Index(n), start); err != nil {
+				val.SetLen(n)
+				return err
+			}
+			return nil
+		}
+	case reflect.Struct:
+		if val.Type() != nameType {
+			return d.unmarshalStruct(val, start)
+		}
+	case reflect.Interface:
+		return d.Skip()
+	}
+	text, err := d.readText()
+	if err != nil {
+		return err
+	}
+	if val.Type() == nameType {
+		val.Set(reflect.ValueOf(start.Name))
+		return nil
+	}
+	return copyValue(val, text)
+}
+
+// readText gathers character data up to the end of the current element.
+func (d *Decoder) readText() (string, error) {
+	var b []byte
+	depth := 0
+	for {
+		tok, err := d.Token()
+		if err != nil {
+			return "", err
+		}
+		switch t := tok.(type) {
+		case CharData:
+			if depth == 0 {
+				b = append(b, t...)
+			}
+		case StartElement:
+			depth++
+		case EndElement:
+			if depth == 0 {
+				return string(b), nil
+			}
+			depth--
+		}
+	}
+}
+
+func copyValue(dst reflect.Value, src string) error {
+	for dst.Kind() == reflect.Pointer {
+		if dst.IsNil() {
+			dst.Set(reflect.New(dst.Type().Elem()))
+		}
+		dst = dst.Elem()
+	}
+	switch dst.Kind() {
+	case reflect.Int, reflect.Int8, reflect.Int16, reflect.Int32, reflect.Int64:
+		if src == "" {
+			dst.SetInt(0)
+			return nil
+		}
+		n, err := strconv.ParseInt(strings.TrimSpace(src), 10, dst.Type().Bits())
+		if err != nil {
+			return err
+		}
+		dst.SetInt(n)
+	case reflect.Uint, reflect.Uint8, reflect.Uint16, reflect.Uint32, reflect.Uint64, reflect.Uintptr:
+		if src == "" {
+			dst.SetUint(0)
+			return nil
+		}
+		n, err := strconv.ParseUint(strings.TrimSpace(src), 10, dst.Type().Bits())
+		if err != nil {
+			return err
+		}
+		dst.SetUint(n)
+	case reflect.Float32, reflect.Float64:
+		if src == "" {
+			dst.SetFloat(0)
+			return nil
+		}
+		f, err := strconv.ParseFloat(strings.TrimSpace(src), dst.Type().Bits())
+		if err != nil {
+			return err
+		}
+		dst.SetFloat(f)
+	case reflect.Bool:
+		if src == "" {
+			dst.SetBool(false)
+			return nil
+		}
+		b, err := strconv.ParseBool(strings.TrimSpace(src))
+		if err != nil {
+			return err
+		}
+		dst.SetBool(b)
+	case reflect.String:
+		dst.SetString(src)
+	case reflect.Slice:
+		if src == "" {
+			dst.SetBytes(nil)
+		} else {
+			dst.SetBytes([]byte(src))
+		}
+	default:
+		return errors.New("cannot unmarshal into " + dst.Type().String())
+	}
+	return nil
+}
+
+func (d *Decoder) unmarshalStruct(sv reflect.Value, start *StartElement) error {
+	ti := getTypeInfo(sv.Type())
+	if ti.xmlname != nil {
+		if ti.xmlname.name != "" && ti.xmlname.name != start.Name.Local {
+			return UnmarshalError("expected element type <" + ti.xmlname.name + "> but have <" + start.Name.Local + ">")
+		}
+		if ti.xmlname.xmlns != "" && ti.xmlname.xmlns != start.Name.Space {
+			e := "expected element <" + ti.xmlname.name + "> in name space " + ti.xmlname.xmlns + " but have "
+			if start.Name.Space == "" {
+				e += "no name space"
+			} else {
+				e += start.Name.Space
+			}
+			return UnmarshalError(e)
+		}
+		fv := fieldValue(sv, ti.xmlname.idx, true)
+		if fv.Type() == nameType {
+			fv.Set(reflect.ValueOf(start.Name))
+		}
+	}
+	for _, a := range start.Attr {
+		for i := range ti.fields {
+			fi := &ti.fields[i]
+			if fi.flags&fAttr != 0 && fi.name == a.Name.Local && (fi.xmlns == "" || fi.xmlns == a.Name.Space) {
+				fv := fieldValue(sv, fi.idx, true)
+				if fv.Kind() == reflect.Slice && fv.Type().Elem().Kind() != reflect.Uint8 {
+					n := fv.Len()
+					fv.Set(reflect.Append(fv, reflect.Zero(fv.Type().Elem())))
+					fv = fv.Index(n)
+				}
+				if err := copyValue(fv, a.Value); err != nil {
+					return err
+				}
+				break
+			}
+		}
+	}
+	var chardata, comment []byte
+	if err := d.readFields(sv, ti, nil, &chardata, &comment); err != nil {
+		return err
+	}
+	for i := range ti.fields {
+		fi := &ti.fields[i]
+		switch fi.flags & fMode {
+		case fCharData:
+			if err := copyValue(fieldValue(sv, fi.idx, true), string(chardata)); err != nil {
+				return err
+			}
+		case fComment:
+			if err := copyValue(fieldValue(sv, fi.idx, true), string(comment)); err != nil {
+				return err
+			}
+		}
+	}
+	return nil
+}
+
+func hasPrefix(parents, path []string) bool {
+	if len(parents) < len(path) {
+		return false
+	}
+	for i := range path {
+		if parents[i] != path[i] {
+			return false
+		}
+	}
+	return true
+}
+
+// readFields reads the children of an element whose path below the struct is path.
+func (d *Decoder) readFields(sv reflect.Value, ti *typeInfo, path []string, chardata, comment *[]byte) error {
+	for {
+		tok, err := d.Token()
+		if err != nil {
+			return err
+		}
+		switch t := tok.(type) {
+		case EndElement:
+			return nil
+		case CharData:
+			if len(path) == 0 {
+				*chardata = append(*chardata, t...)
+			}
+		case Comment:
+			if len(path) == 0 {
+				*comment = append(*comment, t...)
+			}
+		case StartElement:
+			done := false
+			for i := range ti.fields {
+				fi := &ti.fields[i]
+				if fi.flags&fElement != 0 && len(fi.parents) == len(path) && hasPrefix(fi.parents, path) &&
+					fi.name == t.Name.Local && (fi.xmlns == "" || fi.xmlns == t.Name.Space) {
+					if err := d.unmarshal(fieldValue(sv, fi.idx, true), &t); err != nil {
+						return err
+					}
+					done = true
+					break
+				}
+			}
+			if !done {
+				sub := append(append([]string(nil), path...), t.Name.Local)
+				for i := range ti.fields {
+					fi := &ti.fields[i]
+					if fi.flags&fElement != 0 && len(fi.parents) >= len(sub) && hasPrefix(fi.parents, sub) {
+						if err := d.readFields(sv, ti, sub, chardata, comment); err != nil {
+							return err
+						}
+						done = true
+						break
+					}
+				}
+			}
+			if !done && len(path) == 0 {
+				for i := range ti.fields {
+					fi := &ti.fields[i]
+					if fi.flags&fAny != 0 {
+						if err := d.unmarshal(fieldValue(sv, fi.idx, true), &t); err != nil {
+							return err
+						}
+						done = true
+						break
+					}
+				}
+			}
+			if !done {
+				if err := d.Skip(); err != nil {
+					return err
+				}
+			}
+		}
+	}
+}
