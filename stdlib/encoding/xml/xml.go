@@ -188,6 +188,9 @@ type tokInfo struct {
 
 func newDec(data []byte, strict bool, autoClose []string, entity []string) *cell
 func decToken(h *cell, raw bool) tokInfo
+func decSaving(h *cell, on bool)
+func decSavedOffset(h *cell) int
+func decSaved(h *cell, from, to int) string
 
 type Decoder struct {
 	Strict        bool
@@ -200,6 +203,7 @@ type Decoder struct {
 	h      *cell
 	err    error
 	offset int64
+	saving bool
 }
 
 func NewDecoder(r io.Reader) *Decoder { return &Decoder{Strict: true, r: r} }
@@ -445,6 +449,10 @@ type Encoder struct {
 	putNewline bool
 	tags       []Name
 	err        error
+	attrPrefix map[string]string // url -> prefix
+	attrNS     map[string]string // prefix -> url
+	prefixes   []string          // declared per element, "" marks an element's start
+	seq        int
 }
 
 func NewEncoder(w io.Writer) *Encoder { return &Encoder{w: w} }
@@ -520,6 +528,9 @@ func (enc *Encoder) EncodeToken(t Token) error {
 		}
 		b.WriteString("?>")
 	case Directive:
+		if !validDirective(t) {
+			return errors.New("xml: EncodeToken of Directive containing wrong < or > markers")
+		}
 		b.WriteString("<!")
 		b.Write(t)
 		b.WriteString(">")
@@ -529,20 +540,38 @@ func (enc *Encoder) EncodeToken(t Token) error {
 	return nil
 }
 
-func isName(s string) bool {
-	if s == "" {
-		return false
-	}
-	for i, r := range s {
-		ok := r == '_' || r == ':' || r >= 'a' && r <= 'z' || r >= 'A' && r <= 'Z' || r >= 0x80
-		if i > 0 {
-			ok = ok || r == '-' || r == '.' || r >= '0' && r <= '9'
+func isName(s string) bool
+
+// validDirective: angle brackets balance outside quotes and comments.
+func validDirective(d []byte) bool {
+	depth, quote, inComment := 0, byte(0), false
+	for i := 0; i < len(d); i++ {
+		c := d[i]
+		switch {
+		case inComment:
+			if c == '>' && i >= 2 && d[i-1] == '-' && d[i-2] == '-' {
+				inComment = false
+			}
+		case quote != 0:
+			if c == quote {
+				quote = 0
+			}
+		case c == '\'' || c == '"':
+			quote = c
+		case c == '<':
+			if i+4 < len(d) && string(d[i:i+4]) == "<!--" {
+				inComment = true
+			} else {
+				depth++
+			}
+		case c == '>':
+			if depth == 0 {
+				return false
+			}
+			depth--
 		}
-		if !ok {
-			return false
-		}
 	}
-	return true
+	return depth == 0 && quote == 0 && !inComment
 }
 
 func (enc *Encoder) writeIndent(delta int) {
@@ -577,6 +606,7 @@ func (enc *Encoder) writeStart(start *StartElement) error {
 		return errors.New("xml: start tag with no name")
 	}
 	enc.tags = append(enc.tags, start.Name)
+	enc.prefixes = append(enc.prefixes, "")
 	enc.writeIndent(1)
 	b := &enc.buf
 	b.WriteByte('<')
@@ -592,7 +622,7 @@ func (enc *Encoder) writeStart(start *StartElement) error {
 		}
 		b.WriteByte(' ')
 		if a.Name.Space != "" {
-			b.WriteString(a.Name.Space)
+			b.WriteString(enc.attrPrefixFor(a.Name.Space))
 			b.WriteByte(':')
 		}
 		b.WriteString(a.Name.Local)
@@ -622,7 +652,55 @@ func (enc *Encoder) writeEnd(name Name) error {
 	enc.buf.WriteString("</")
 	enc.buf.WriteString(name.Local)
 	enc.buf.WriteByte('>')
+	for len(enc.prefixes) > 0 {
+		p := enc.prefixes[len(enc.prefixes)-1]
+		enc.prefixes = enc.prefixes[:len(enc.prefixes)-1]
+		if p == "" {
+			break
+		}
+		delete(enc.attrPrefix, enc.attrNS[p])
+		delete(enc.attrNS, p)
+	}
 	return nil
+}
+
+// attrPrefixFor gives the prefix of an attribute name space, declaring a new one when needed.
+func (enc *Encoder) attrPrefixFor(url string) string {
+	if p := enc.attrPrefix[url]; p != "" {
+		return p
+	}
+	if url == "http://www.w3.org/XML/1998/namespace" {
+		return "xml"
+	}
+	if enc.attrPrefix == nil {
+		enc.attrPrefix = map[string]string{}
+		enc.attrNS = map[string]string{}
+	}
+	p := strings.TrimRight(url, "/")
+	if i := strings.LastIndex(p, "/"); i >= 0 {
+		p = p[i+1:]
+	}
+	if p == "" || !isName(p) || strings.Contains(p, ":") {
+		p = "_"
+	}
+	if len(p) >= 3 && strings.EqualFold(p[:3], "xml") {
+		p = "_" + p
+	}
+	if enc.attrNS[p] != "" {
+		for enc.seq++; ; enc.seq++ {
+			if id := p + "_" + strconv.Itoa(enc.seq); enc.attrNS[id] == "" {
+				p = id
+				break
+			}
+		}
+	}
+	enc.attrPrefix[url] = p
+	enc.attrNS[p] = url
+	enc.buf.WriteString("xmlns:" + p + `="`)
+	escapeTo(&enc.buf, []byte(url), true)
+	enc.buf.WriteString(`" `)
+	enc.prefixes = append(enc.prefixes, p)
+	return p
 }
 
 // Marshal.
@@ -1058,9 +1136,40 @@ func (d *Decoder) unmarshalStruct(sv reflect.Value, start *StartElement) error {
 			}
 		}
 	}
+	var inner *fieldInfo
+	for i := range ti.fields {
+		if ti.fields[i].flags&fMode == fInnerXML {
+			inner = &ti.fields[i]
+			break
+		}
+	}
 	var chardata, comment []byte
-	if err := d.readFields(sv, ti, nil, &chardata, &comment); err != nil {
+	st := &readState{chardata: &chardata, comment: &comment}
+	outer := false
+	if inner != nil && d.h != nil {
+		st.save = true
+		if !d.saving {
+			d.saving, outer = true, true
+			decSaving(d.h, true)
+		}
+		st.from = decSavedOffset(d.h)
+	}
+	if err := d.readFields(sv, ti, nil, st); err != nil {
 		return err
+	}
+	if st.save {
+		fv := fieldValue(sv, inner.idx, true)
+		raw := decSaved(d.h, st.from, st.to)
+		if outer {
+			d.saving = false
+			decSaving(d.h, false)
+		}
+		switch {
+		case fv.Kind() == reflect.String:
+			fv.SetString(raw)
+		case fv.Kind() == reflect.Slice && fv.Type().Elem().Kind() == reflect.Uint8:
+			fv.SetBytes([]byte(raw))
+		}
 	}
 	for i := range ti.fields {
 		fi := &ti.fields[i]
@@ -1091,8 +1200,18 @@ func hasPrefix(parents, path []string) bool {
 }
 
 // readFields reads the children of an element whose path below the struct is path.
-func (d *Decoder) readFields(sv reflect.Value, ti *typeInfo, path []string, chardata, comment *[]byte) error {
+type readState struct {
+	chardata, comment *[]byte
+	save              bool
+	from, to          int
+}
+
+func (d *Decoder) readFields(sv reflect.Value, ti *typeInfo, path []string, st *readState) error {
+	chardata, comment := st.chardata, st.comment
 	for {
+		if st.save && len(path) == 0 {
+			st.to = decSavedOffset(d.h)
+		}
 		tok, err := d.Token()
 		if err != nil {
 			return err
@@ -1126,7 +1245,7 @@ func (d *Decoder) readFields(sv reflect.Value, ti *typeInfo, path []string, char
 				for i := range ti.fields {
 					fi := &ti.fields[i]
 					if fi.flags&fElement != 0 && len(fi.parents) >= len(sub) && hasPrefix(fi.parents, sub) {
-						if err := d.readFields(sv, ti, sub, chardata, comment); err != nil {
+						if err := d.readFields(sv, ti, sub, st); err != nil {
 							return err
 						}
 						done = true

@@ -1,4 +1,6 @@
 // encoding/xml natives: the tokenizer (zerl_xml) in a collected cell over the script's input.
+#include <algorithm>
+
 #include "interp/runtime/gc.h"
 #include "interp/runtime/string.h"
 #include "stdlib/bind.h"
@@ -74,6 +76,19 @@ void register_xml_natives() {
     r.offset = d.InputOffset();
     return r;
   }>(P, "decToken");
+  bind<[](Cell* c, bool on) {
+    if (on)
+      decoder(c).StartSaving();
+    else
+      decoder(c).StopSaving();
+  }>(P, "decSaving");
+  bind<[](Cell* c) { return go::Int(decoder(c).SavedOffset()); }>(P, "decSavedOffset");
+  bind<[](Cell* c, go::Int from, go::Int to) {
+    const std::string& s = decoder(c).Saved();
+    size_t a = std::min(size_t(from), s.size()), b = std::min(size_t(to), s.size());
+    return std::string(s.substr(a, b > a ? b - a : 0));
+  }>(P, "decSaved");
+  bind<[](std::string_view s) { return gx::IsName(s); }>(P, "isName");
 }
 
 }  // namespace zerl::stdlib
