@@ -278,24 +278,37 @@ func (l *lexer) lexInside() bool {
 		case c == '$':
 			l.pos++
 			l.scanWord()
+			if !l.atTerminator() {
+				return false
+			}
 			l.emit(itemVar)
 		case c == '.':
 			if len(rest) > 1 && rest[1] >= '0' && rest[1] <= '9' {
-				l.scanNumber()
+				if !l.scanNumber() {
+					return false
+				}
 				l.emit(itemNumber)
 				break
 			}
 			l.pos++
 			if l.scanWord() {
+				if !l.atTerminator() {
+					return false
+				}
 				l.emit(itemField)
 			} else {
 				l.emit(itemDot)
 			}
 		case c == '+' || c == '-' || (c >= '0' && c <= '9'):
-			l.scanNumber()
+			if !l.scanNumber() {
+				return false
+			}
 			l.emit(itemNumber)
 		case c == '_' || c >= utf8.RuneSelf || unicode.IsLetter(rune(c)):
 			l.scanWord()
+			if !l.atTerminator() {
+				return false
+			}
 			w := l.input[l.start:l.pos]
 			switch w {
 			case "true", "false":
@@ -328,7 +341,45 @@ func (l *lexer) scanWord() bool {
 	return l.pos > s
 }
 
-func (l *lexer) scanNumber() {
+// atTerminator reports whether a word may end here; if not it emits the error.
+func (l *lexer) atTerminator() bool {
+	if l.pos >= len(l.input) {
+		return true
+	}
+	rest := l.input[l.pos:]
+	if isSpaceByte(rest[0]) || strings.ContainsRune(".,|:()", rune(rest[0])) || strings.HasPrefix(rest, l.right) {
+		return true
+	}
+	r, _ := utf8.DecodeRuneInString(rest)
+	l.errorf("bad character %#U", r)
+	return false
+}
+
+// scanNumber scans a number literal; a malformed one is an error.
+func (l *lexer) scanNumber() bool {
+	l.scanNumberText()
+	text := l.input[l.start:l.pos]
+	if l.pos < len(l.input) && (l.input[l.pos] == '+' || l.input[l.pos] == '-') {
+		l.pos++
+		l.scanNumberText()
+		text = l.input[l.start:l.pos]
+		l.errorf("bad number syntax: %q", text)
+		return false
+	}
+	if _, err := strconv.ParseInt(text, 0, 64); err == nil {
+		return true
+	}
+	if _, err := strconv.ParseUint(text, 0, 64); err == nil {
+		return true
+	}
+	if _, err := strconv.ParseFloat(text, 64); err == nil || errors.Is(err, strconv.ErrRange) {
+		return true
+	}
+	l.errorf("bad number syntax: %q", text)
+	return false
+}
+
+func (l *lexer) scanNumberText() {
 	if l.input[l.pos] == '+' || l.input[l.pos] == '-' {
 		l.pos++
 	}
@@ -606,6 +657,14 @@ func itemDesc(it item) string {
 	return fmt.Sprintf("%q", it.val)
 }
 
+// endDesc names the keyword that ended a list as an error shows it.
+func endDesc(end string) string {
+	if strings.HasPrefix(end, "else") {
+		return "else"
+	}
+	return end
+}
+
 func (p *parser) hasFunction(name string) bool {
 	for _, m := range p.funcs {
 		if m == nil {
@@ -645,7 +704,7 @@ func parseTrees(name, text, left, right string, funcs ...FuncMap) (trees map[str
 		}
 		n, end := p.textOrAction()
 		if end != "" {
-			p.errorf(p.items[p.i-1].line, "unexpected {{%s}}", end)
+			p.errorf(p.items[p.i-1].line, "unexpected {{%s}}", endDesc(end))
 		}
 		t.root.nodes = append(t.root.nodes, n)
 	}
@@ -701,7 +760,7 @@ func (p *parser) parseDefinition() {
 	p.vars = []string{"$"}
 	list, end := p.itemList()
 	if end != "end" {
-		p.errorf(it.line, "unexpected {{%s}} in define clause", end)
+		p.errorf(it.line, "unexpected {{%s}} in define clause", endDesc(end))
 	}
 	t.root = list
 	p.t = t
@@ -791,7 +850,7 @@ func (p *parser) branch(kind string, it item) *branchNode {
 	case "else":
 		n.elseList, end = p.itemList()
 		if end != "end" {
-			p.errorf(p.items[p.i-1].line, "expected end; found {{%s}}", end)
+			p.errorf(p.items[p.i-1].line, "expected end; found {{%s}}", endDesc(end))
 		}
 	case "else if":
 		if kind != "if" {
@@ -802,7 +861,7 @@ func (p *parser) branch(kind string, it item) *branchNode {
 		inner := p.branch(kind, kw)
 		n.elseList = &listNode{pos: kw.pos, nodes: []node{inner}}
 	default:
-		p.errorf(p.items[p.i-1].line, "unexpected {{%s}}", end)
+		p.errorf(p.items[p.i-1].line, "unexpected {{%s}}", endDesc(end))
 	}
 	return n
 }
@@ -817,7 +876,9 @@ func (p *parser) templateName(it item, context string) (string, int, *pipeNode) 
 		p.errorf(tok.line, "%s", err)
 	}
 	var pipe *pipeNode
-	if p.nextNonSpace().typ != itemRight {
+	if context == "block clause" {
+		pipe = p.pipeline(context, itemRight)
+	} else if p.nextNonSpace().typ != itemRight {
 		p.backup()
 		pipe = p.pipeline(context, itemRight)
 	}
@@ -836,7 +897,7 @@ func (p *parser) blockControl(it item) node {
 	p.vars = []string{"$"}
 	list, end := p.itemList()
 	if end != "end" {
-		p.errorf(it.line, "unexpected {{%s}} in block clause", end)
+		p.errorf(it.line, "unexpected {{%s}} in block clause", endDesc(end))
 	}
 	t.root = list
 	p.t = t
@@ -857,9 +918,6 @@ func (p *parser) pipeline(context string, end itemType) *pipeNode {
 		case tok.typ == itemDeclare || tok.typ == itemAssign:
 			pipe.isAssign = tok.typ == itemAssign
 			pipe.decl = append(pipe.decl, &varNode{v.pos, []string{v.val}})
-			if pipe.isAssign {
-				p.useVar(v)
-			}
 			if !pipe.isAssign {
 				p.vars = append(p.vars, v.val)
 			}
@@ -869,6 +927,9 @@ func (p *parser) pipeline(context string, end itemType) *pipeNode {
 				p.errorf(v2.line, "range can only initialize variables")
 			}
 			tok2 := p.nextNonSpace()
+			if tok2.typ == itemComma {
+				p.errorf(tok2.line, "too many declarations in %s", context)
+			}
 			if tok2.typ != itemDeclare && tok2.typ != itemAssign {
 				p.errorf(tok2.line, "expected := or = in range")
 			}
