@@ -3,6 +3,7 @@ package xml
 
 import (
 	"bytes"
+	"encoding"
 	"errors"
 	"fmt"
 	"io"
@@ -107,6 +108,42 @@ var HTMLEntity = map[string]string{"nbsp": "\u00A0", "copy": "\u00A9", "reg": "\
 
 var HTMLAutoClose = []string{"basefont", "br", "area", "link", "img", "param", "hr", "input", "col", "frame", "isindex", "base", "meta"}
 
+type Marshaler interface {
+	MarshalXML(e *Encoder, start StartElement) error
+}
+
+type MarshalerAttr interface {
+	MarshalXMLAttr(name Name) (Attr, error)
+}
+
+type Unmarshaler interface {
+	UnmarshalXML(d *Decoder, start StartElement) error
+}
+
+type UnmarshalerAttr interface {
+	UnmarshalXMLAttr(attr Attr) error
+}
+
+func receiverType(v any) string {
+	t := reflect.TypeOf(v)
+	if t.Name() != "" {
+		return t.String()
+	}
+	return "(" + t.String() + ")"
+}
+
+// asIface gives v or its address as an interface value, for the method checks.
+func asIface(v reflect.Value) (any, any) {
+	var a, p any
+	if v.CanInterface() {
+		a = v.Interface()
+	}
+	if v.CanAddr() && v.Addr().CanInterface() {
+		p = v.Addr().Interface()
+	}
+	return a, p
+}
+
 // Escaping.
 
 func escapeTo(b *bytes.Buffer, s []byte, newline bool) {
@@ -204,6 +241,8 @@ type Decoder struct {
 	err    error
 	offset int64
 	saving bool
+	depth  int   // elements open in Token's stream
+	eofs   []int // depths at which an UnmarshalXML's element ends
 }
 
 func NewDecoder(r io.Reader) *Decoder { return &Decoder{Strict: true, r: r} }
@@ -211,6 +250,9 @@ func NewDecoder(r io.Reader) *Decoder { return &Decoder{Strict: true, r: r} }
 func (d *Decoder) next(raw bool) (Token, error) {
 	if d.err != nil {
 		return nil, d.err
+	}
+	if !raw && len(d.eofs) > 0 && d.depth <= d.eofs[len(d.eofs)-1] {
+		return nil, io.EOF
 	}
 	if d.h == nil {
 		data, err := io.ReadAll(d.r)
@@ -243,8 +285,14 @@ func (d *Decoder) next(raw bool) (Token, error) {
 		for i := 0; i+2 < len(t.attr); i += 3 {
 			attrs = append(attrs, Attr{Name{t.attr[i], t.attr[i+1]}, t.attr[i+2]})
 		}
+		if !raw {
+			d.depth++
+		}
 		return StartElement{Name{t.space, t.local}, attrs}, nil
 	case 2:
+		if !raw {
+			d.depth--
+		}
 		return EndElement{Name{t.space, t.local}}, nil
 	case 3:
 		return CharData(t.data), nil
@@ -793,6 +841,19 @@ func (enc *Encoder) marshalValue(val reflect.Value, finfo *fieldInfo, tmpl *Star
 		val = val.Elem()
 	}
 	kind, typ := val.Kind(), val.Type()
+	a, pa := asIface(val)
+	if m, ok := a.(Marshaler); ok {
+		return enc.marshalInterface(m, defaultStart(typ, finfo, tmpl))
+	}
+	if m, ok := pa.(Marshaler); ok {
+		return enc.marshalInterface(m, defaultStart(reflect.PointerTo(typ), finfo, tmpl))
+	}
+	if m, ok := a.(encoding.TextMarshaler); ok {
+		return enc.marshalText(m, defaultStart(typ, finfo, tmpl))
+	}
+	if m, ok := pa.(encoding.TextMarshaler); ok {
+		return enc.marshalText(m, defaultStart(reflect.PointerTo(typ), finfo, tmpl))
+	}
 	if (kind == reflect.Slice || kind == reflect.Array) && typ.Elem().Kind() != reflect.Uint8 {
 		for i := 0; i < val.Len(); i++ {
 			if err := enc.marshalValue(val.Index(i), finfo, tmpl); err != nil {
@@ -840,25 +901,9 @@ func (enc *Encoder) marshalValue(val reflect.Value, finfo *fieldInfo, tmpl *Star
 		if fv.Kind() == reflect.Interface && fv.IsNil() {
 			continue
 		}
-		fv = indirect(fv)
-		if fv.Kind() == reflect.Pointer {
-			continue
+		if err := enc.marshalAttr(&start, Name{fi.xmlns, fi.name}, fv); err != nil {
+			return err
 		}
-		if (fv.Kind() == reflect.Slice || fv.Kind() == reflect.Array) && fv.Type().Elem().Kind() != reflect.Uint8 {
-			for j := 0; j < fv.Len(); j++ {
-				s, ok := simpleText(indirect(fv.Index(j)))
-				if !ok {
-					return &UnsupportedTypeError{fv.Index(j).Type()}
-				}
-				start.Attr = append(start.Attr, Attr{Name{fi.xmlns, fi.name}, s})
-			}
-			continue
-		}
-		s, ok := simpleText(fv)
-		if !ok {
-			return &UnsupportedTypeError{fv.Type()}
-		}
-		start.Attr = append(start.Attr, Attr{Name{fi.xmlns, fi.name}, s})
 	}
 	if kind != reflect.Struct {
 		if _, ok := simpleText(val); !ok {
@@ -878,6 +923,100 @@ func (enc *Encoder) marshalValue(val reflect.Value, finfo *fieldInfo, tmpl *Star
 	}
 	return enc.writeEnd(start.Name)
 }
+
+func defaultStart(typ reflect.Type, finfo *fieldInfo, tmpl *StartElement) StartElement {
+	var start StartElement
+	switch {
+	case tmpl != nil:
+		start.Name = tmpl.Name
+		start.Attr = append(start.Attr, tmpl.Attr...)
+	case finfo != nil && finfo.name != "":
+		start.Name = Name{finfo.xmlns, finfo.name}
+	case typ.Name() != "":
+		start.Name.Local = typ.Name()
+	default:
+		start.Name.Local = typ.Elem().Name()
+	}
+	return start
+}
+
+func (enc *Encoder) marshalInterface(m Marshaler, start StartElement) error {
+	enc.tags = append(enc.tags, Name{})
+	n := len(enc.tags)
+	err := m.MarshalXML(enc, start)
+	if err != nil {
+		return err
+	}
+	if len(enc.tags) > n {
+		return fmt.Errorf("xml: %s.MarshalXML wrote invalid XML: <%s> not closed", receiverType(m), enc.tags[len(enc.tags)-1].Local)
+	}
+	enc.tags = enc.tags[:n-1]
+	return nil
+}
+
+func (enc *Encoder) marshalText(m encoding.TextMarshaler, start StartElement) error {
+	if err := enc.writeStart(&start); err != nil {
+		return err
+	}
+	text, err := m.MarshalText()
+	if err != nil {
+		return err
+	}
+	escapeTo(&enc.buf, text, true)
+	return enc.writeEnd(start.Name)
+}
+
+func (enc *Encoder) marshalAttr(start *StartElement, name Name, val reflect.Value) error {
+	a, pa := asIface(val)
+	for _, x := range []any{a, pa} {
+		if m, ok := x.(MarshalerAttr); ok {
+			attr, err := m.MarshalXMLAttr(name)
+			if err != nil {
+				return err
+			}
+			if attr.Name.Local != "" {
+				start.Attr = append(start.Attr, attr)
+			}
+			return nil
+		}
+	}
+	for _, x := range []any{a, pa} {
+		if m, ok := x.(encoding.TextMarshaler); ok {
+			text, err := m.MarshalText()
+			if err != nil {
+				return err
+			}
+			start.Attr = append(start.Attr, Attr{name, string(text)})
+			return nil
+		}
+	}
+	if val.Kind() == reflect.Pointer || val.Kind() == reflect.Interface {
+		if val.IsNil() {
+			return nil
+		}
+		val = val.Elem()
+	}
+	if val.Kind() == reflect.Slice && val.Type().Elem().Kind() != reflect.Uint8 {
+		for i := 0; i < val.Len(); i++ {
+			if err := enc.marshalAttr(start, name, val.Index(i)); err != nil {
+				return err
+			}
+		}
+		return nil
+	}
+	if val.Type() == attrType {
+		start.Attr = append(start.Attr, val.Interface().(Attr))
+		return nil
+	}
+	s, ok := simpleText(val)
+	if !ok {
+		return &UnsupportedTypeError{val.Type()}
+	}
+	start.Attr = append(start.Attr, Attr{name, s})
+	return nil
+}
+
+var attrType = reflect.TypeOf(Attr{})
 
 func (enc *Encoder) marshalStruct(ti *typeInfo, val reflect.Value) error {
 	var stack []string
@@ -903,6 +1042,23 @@ func (enc *Encoder) marshalStruct(ti *typeInfo, val reflect.Value) error {
 		switch fi.flags & fMode {
 		case fCharData:
 			trim(fi.parents)
+			a, pa := asIface(vf)
+			if m, ok := a.(encoding.TextMarshaler); ok {
+				text, err := m.MarshalText()
+				if err != nil {
+					return err
+				}
+				escapeTo(&enc.buf, text, true)
+				continue
+			}
+			if m, ok := pa.(encoding.TextMarshaler); ok {
+				text, err := m.MarshalText()
+				if err != nil {
+					return err
+				}
+				escapeTo(&enc.buf, text, true)
+				continue
+			}
 			if s, ok := simpleText(indirect(vf)); ok {
 				escapeTo(&enc.buf, []byte(s), true)
 			}
@@ -982,6 +1138,31 @@ func (d *Decoder) unmarshal(val reflect.Value, start *StartElement) error {
 	}
 	if val.Kind() == reflect.Interface && !val.IsNil() && val.Elem().Kind() == reflect.Pointer {
 		return d.unmarshal(val.Elem(), start)
+	}
+	a, pa := asIface(val)
+	for _, x := range []any{a, pa} {
+		if u, ok := x.(Unmarshaler); ok {
+			d.eofs = append(d.eofs, d.depth-1)
+			err := u.UnmarshalXML(d, *start)
+			done := d.depth <= d.eofs[len(d.eofs)-1]
+			d.eofs = d.eofs[:len(d.eofs)-1]
+			if err != nil {
+				return err
+			}
+			if !done {
+				return fmt.Errorf("xml: %s.UnmarshalXML did not consume entire <%s> element", receiverType(u), start.Name.Local)
+			}
+			return nil
+		}
+	}
+	for _, x := range []any{a, pa} {
+		if u, ok := x.(encoding.TextUnmarshaler); ok {
+			text, err := d.readText()
+			if err != nil {
+				return err
+			}
+			return u.UnmarshalText([]byte(text))
+		}
 	}
 	switch val.Kind() {
 	case reflect.Slice:
@@ -1124,6 +1305,12 @@ func (d *Decoder) unmarshalStruct(sv reflect.Value, start *StartElement) error {
 			fi := &ti.fields[i]
 			if fi.flags&fAttr != 0 && fi.name == a.Name.Local && (fi.xmlns == "" || fi.xmlns == a.Name.Space) {
 				fv := fieldValue(sv, fi.idx, true)
+				if done, err := unmarshalAttrIface(fv, a); done {
+					if err != nil {
+						return err
+					}
+					break
+				}
 				if fv.Kind() == reflect.Slice && fv.Type().Elem().Kind() != reflect.Uint8 {
 					n := fv.Len()
 					fv.Set(reflect.Append(fv, reflect.Zero(fv.Type().Elem())))
@@ -1175,7 +1362,21 @@ func (d *Decoder) unmarshalStruct(sv reflect.Value, start *StartElement) error {
 		fi := &ti.fields[i]
 		switch fi.flags & fMode {
 		case fCharData:
-			if err := copyValue(fieldValue(sv, fi.idx, true), string(chardata)); err != nil {
+			fv := fieldValue(sv, fi.idx, true)
+			ia, ipa := asIface(fv)
+			if u, ok := ia.(encoding.TextUnmarshaler); ok {
+				if err := u.UnmarshalText(chardata); err != nil {
+					return err
+				}
+				continue
+			}
+			if u, ok := ipa.(encoding.TextUnmarshaler); ok {
+				if err := u.UnmarshalText(chardata); err != nil {
+					return err
+				}
+				continue
+			}
+			if err := copyValue(fv, string(chardata)); err != nil {
 				return err
 			}
 		case fComment:
@@ -1185,6 +1386,29 @@ func (d *Decoder) unmarshalStruct(sv reflect.Value, start *StartElement) error {
 		}
 	}
 	return nil
+}
+
+// unmarshalAttrIface hands an attribute to a value's UnmarshalXMLAttr or UnmarshalText.
+func unmarshalAttrIface(fv reflect.Value, attr Attr) (bool, error) {
+	if fv.Kind() == reflect.Pointer && fv.IsNil() {
+		fv.Set(reflect.New(fv.Type().Elem()))
+	}
+	a, pa := asIface(fv)
+	for _, x := range []any{a, pa} {
+		if u, ok := x.(UnmarshalerAttr); ok {
+			return true, u.UnmarshalXMLAttr(attr)
+		}
+	}
+	for _, x := range []any{a, pa} {
+		if u, ok := x.(encoding.TextUnmarshaler); ok {
+			return true, u.UnmarshalText([]byte(attr.Value))
+		}
+	}
+	if fv.Type() == attrType {
+		fv.Set(reflect.ValueOf(attr))
+		return true, nil
+	}
+	return false, nil
 }
 
 func hasPrefix(parents, path []string) bool {

@@ -21,7 +21,7 @@ type Person struct {
 	Married   bool
 	Tags      []string `xml:"tags>tag"`
 	Address
-	Comment string `xml:",comment"`
+	Comment string  `xml:",comment"`
 	Nick    *string `xml:"nick"`
 }
 

@@ -17,10 +17,10 @@ type Result struct {
 	Name    string   `xml:"FullName"`
 	Phone   string
 	Email   []Email
-	Groups  []string `xml:"Group>Value"`
-	Age     *int     `xml:"age"`
-	Ratio   float64  `xml:"ratio,attr"`
-	Note    string   `xml:",comment"`
+	Groups  []string   `xml:"Group>Value"`
+	Age     *int       `xml:"age"`
+	Ratio   float64    `xml:"ratio,attr"`
+	Note    string     `xml:",comment"`
 	Extra   []xml.Name `xml:",any"`
 }
 
