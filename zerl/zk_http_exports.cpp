@@ -1,8 +1,15 @@
 #include "zerl/zk_http_exports.h"
 
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "interp/runtime/gc.h"
+
 #include "stdlib/net/http/http_table.h"
 #include "zk/httpclient.h"
 #include "zk/httpreply.h"
+#include "zk/ssh.h"
 
 namespace zerl {
 
@@ -63,10 +70,130 @@ std::tuple<go::Slice<uint8_t>, GoJar*, go::Error> PostRequestBytesWithCookieX(st
   return {s, jar, go::Error()};
 }
 
+// ---- SSH: the client handle by number ----
+
+struct GoSSHClient {
+  long h;
+  go::String user, addr;
+};
+
+std::mutex g_ssh_mu;
+std::unordered_map<long, std::shared_ptr<zk::SSHClient>> g_ssh;
+long g_ssh_next = 0;
+
+std::shared_ptr<zk::SSHClient> ssh_of(long h) {
+  std::lock_guard l(g_ssh_mu);
+  auto it = g_ssh.find(h);
+  return it == g_ssh.end() ? nullptr : it->second;
+}
+
+// The handle comes back in every case; after a failure it holds no connection.
+std::tuple<GoSSHClient*, go::Error> NewSSHClient(std::string_view host, go::Int port, std::string_view user,
+                                                 std::string_view password) {
+  auto [client, err] = zk::NewSSHClient(host, port, user, password);
+  auto* g = static_cast<GoSSHClient*>(rt::gc_alloc(sizeof(GoSSHClient), true));
+  g->user = go::String::make(user);
+  g->addr = go::String::make(std::string(host) + ":" + std::to_string(client ? client->port() : port));
+  g->h = 0;
+  if (client && client->connected()) {
+    std::lock_guard l(g_ssh_mu);
+    g->h = ++g_ssh_next;
+    g_ssh[g->h] = client;
+  }
+  return {g, error_of(err)};
+}
+
+std::tuple<std::string, std::string> SSHRun(long h, std::string_view cmd) {
+  auto c = ssh_of(h);
+  if (!c) return {"", "ssh: client is not connected"};
+  auto [out, err] = c->CombinedOutput(cmd);
+  return {out, err ? err.text : ""};
+}
+std::string SSHDownload(long h, std::string_view remote, std::string_view local) {
+  auto c = ssh_of(h);
+  return c ? c->Download(remote, local).text : "ssh: client is not connected";
+}
+std::string SSHUpload(long h, std::string_view local, std::string_view remote) {
+  auto c = ssh_of(h);
+  return c ? c->Upload(local, remote).text : "ssh: client is not connected";
+}
+std::string SSHClose(long h) {
+  std::shared_ptr<zk::SSHClient> c;
+  {
+    std::lock_guard l(g_ssh_mu);
+    auto it = g_ssh.find(h);
+    if (it == g_ssh.end()) return "ssh: client is not connected";
+    c = std::move(it->second);
+    g_ssh.erase(it);
+  }
+  return c->Close().text;
+}
+
+std::shared_ptr<host::Table> make_ssh_table() {
+  auto t = std::make_shared<host::Table>("ssh");
+  t->import("errors");
+  t->type<GoSSHClient>("Client").field("h", &GoSSHClient::h).field("user", &GoSSHClient::user).field("addr", &GoSSHClient::addr);
+  t->func<&SSHRun>("zerlRun").func<&SSHDownload>("zerlDownload").func<&SSHUpload>("zerlUpload").func<&SSHClose>("zerlClose");
+  t->source(R"(
+func errOf(s string) error {
+	if s == "" {
+		return nil
+	}
+	return errors.New(s)
+}
+
+func (c *Client) User() string { return c.user }
+
+func (c *Client) NewSession() (*Session, error) {
+	if c.h == 0 {
+		return nil, errors.New("ssh: client is not connected")
+	}
+	return &Session{c: c}, nil
+}
+
+// Upload copies the local file to the remote path over SFTP.
+func (c *Client) Upload(local, remote string) error { return errOf(zerlUpload(c.h, local, remote)) }
+
+// Download copies the remote file to the local path over SFTP.
+func (c *Client) Download(remote, local string) error { return errOf(zerlDownload(c.h, remote, local)) }
+
+func (c *Client) Close() error {
+	h := c.h
+	c.h = 0
+	return errOf(zerlClose(h))
+}
+
+type Session struct {
+	c       *Client
+	started bool
+}
+
+// CombinedOutput runs cmd and gives its standard output and error output together.
+func (s *Session) CombinedOutput(cmd string) ([]byte, error) {
+	if s.started {
+		return nil, errors.New("ssh: session already started")
+	}
+	s.started = true
+	out, err := zerlRun(s.c.h, cmd)
+	return []byte(out), errOf(err)
+}
+
+func (s *Session) Close() error { return nil }
+)");
+  return t;
+}
+
 }  // namespace
+
+void register_zk_net_tables(host::Registry& r) {
+  gostd::http::RegisterNetTables(r);
+  r["golang.org/x/crypto/ssh"] = make_ssh_table();
+}
 
 void register_zk_http_parts(host::Table& t) {
   t.extern_type<GoRequest>("http.Request", "net/http").extern_type<GoJar>("cookiejar.Jar", "net/http/cookiejar");
+  t.extern_type<GoSSHClient>("ssh.Client", "golang.org/x/crypto/ssh");
+  t.func<&NewSSHClient>("NewSSHClient");
   t.func<&GetFormValueWithDefaultValue>("GetFormValueWithDefaultValue")
       .func<&GenerateJSONPResponse>("GenerateJSONPResponse")
       .func<&WithObject>("GenerateJSONPResponseWithObject")

@@ -1,7 +1,7 @@
-// The zk table's entries that take or give the script's own net/http values: the HTTP reply
-// helpers (they read the *http.Request a handler got) and the POST helper with a cookie store
-// (a *cookiejar.Jar). The table imports net/http and net/http/cookiejar, which
-// gostd::http::RegisterNetTables puts into a registry.
+// The zk table's entries that take or give values of other script packages: the HTTP reply
+// helpers (they read the *http.Request a handler got), the POST helper with a cookie store (a
+// *cookiejar.Jar) and NewSSHClient (an *ssh.Client). The table imports those packages, which
+// register_zk_net_tables puts into a registry.
 #pragma once
 
 #include "interp/host/table.h"
@@ -9,5 +9,10 @@
 namespace zerl {
 
 void register_zk_http_parts(host::Table& t);
+
+// net/url, net/http, net/http/cookiejar, net/smtp and the SSH client's package
+// "golang.org/x/crypto/ssh" (Client with NewSession, Upload, Download, Close; Session with
+// CombinedOutput, Close).
+void register_zk_net_tables(host::Registry& r);
 
 }  // namespace zerl

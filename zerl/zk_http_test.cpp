@@ -11,6 +11,7 @@
 #include "stdlib/net/http/http_table.h"
 #include "zerl/zk_http_exports.h"
 #include "zk/httpreply.h"
+#include "zk/sshd_fixture.h"
 
 namespace zerl {
 namespace {
@@ -36,6 +37,8 @@ const char* kScript = R"(import (
 	"time"
 	"zk"
 )
+
+var served = make(chan error, 1)
 
 func serve(addr string) *http.Server {
 	mux := http.NewServeMux()
@@ -69,7 +72,7 @@ func serve(addr string) *http.Server {
 		fmt.Fprint(w, "session ", c.Value)
 	})
 	srv := &http.Server{Addr: addr, Handler: mux}
-	go srv.ListenAndServe()
+	go func() { served <- srv.ListenAndServe() }()
 	for i := 0; i < 200; i++ {
 		if resp, err := http.Get("http://" + addr + "/whoami"); err == nil {
 			resp.Body.Close()
@@ -92,7 +95,10 @@ func get(u string) string {
 
 func run(addr string) string {
 	srv := serve(addr)
-	defer srv.Close()
+	defer func() {
+		srv.Close()
+		<-served
+	}()
 	base := "http://" + addr
 	var b strings.Builder
 	p := func(a ...interface{}) { fmt.Fprintln(&b, a...) }
@@ -127,7 +133,7 @@ func run(addr string) string {
 
 TEST(ZkHTTP, ScriptServerAnswersThroughReplyHelpers) {
   host::Registry reg;
-  gostd::http::RegisterNetTables(reg);
+  register_zk_net_tables(reg);
   auto zk = std::make_shared<host::Table>("zk");
   register_zk_http_parts(*zk);
   zk->func<&zk::GetSuccessValue>("GetSuccessValue");
@@ -152,6 +158,68 @@ session s1 true <nil>
 nobody
 true true true
 )");
+}
+
+// NewSSHClient from a script against Debian's OpenSSH server on a loopback port.
+TEST(ZkSSH, ScriptRunsCommandsAndMovesFiles) {
+  zk::testing::Sshd server;
+  if (!server.skip().empty()) GTEST_SKIP() << server.skip();
+  std::string old_home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("HOME", server.home().c_str(), 1);
+  host::Registry reg;
+  register_zk_net_tables(reg);
+  auto zk = std::make_shared<host::Table>("zk");
+  register_zk_http_parts(*zk);
+  reg["zk"] = zk;
+  Interpreter in;
+  in.use(host::provider(reg));
+  std::string dir = server.dir().path();
+  server.dir().Put("remote.txt", "remote bytes");
+  const std::string script = R"(import (
+	"fmt"
+	"os"
+	"strings"
+	"zk"
+)
+func run(port int, user, password, dir string) string {
+	var b strings.Builder
+	p := func(a ...interface{}) { fmt.Fprintln(&b, a...) }
+	c, err := zk.NewSSHClient("127.0.0.1", port, user, password)
+	if err != nil {
+		p("error:", strings.Contains(err.Error(), password), err)
+		return b.String()
+	}
+	s, _ := c.NewSession()
+	out, err := s.CombinedOutput("echo out; echo err >&2; exit 3")
+	p(strings.Contains(string(out), "out\n"), strings.Contains(string(out), "err\n"), err)
+	_, err = s.CombinedOutput("true")
+	p(err)
+	p(c.Download(dir+"/remote.txt", dir+"/local.txt"))
+	data, _ := os.ReadFile(dir + "/local.txt")
+	p(string(data))
+	p(c.Download(dir+"/missing", dir+"/local2.txt") != nil)
+	p(c.Upload(dir+"/local.txt", dir+"/up.txt"), c.Close())
+	_, err = c.NewSession()
+	p(err)
+	return b.String()
+}
+)";
+  auto call = [&](const char* password) {
+    return script + "run(" + std::to_string(server.port()) + ", \"" + zk::testing::Sshd::kUser + "\", \"" + password +
+           "\", \"" + dir + "\")";
+  };
+  server.KnownHosts("127.0.0.1", "hostkey");
+  auto r = in.eval(call(zk::testing::Sshd::kPassword));
+  ASSERT_TRUE(r.ok) << r.error << r.panic_text << r.stack;
+  EXPECT_EQ(r.value_text, "true true Process exited with status 3\nssh: session already started\n<nil>\nremote bytes\ntrue\n"
+                          "<nil> <nil>\nssh: client is not connected\n");
+  EXPECT_EQ(zk::testing::Sshd::Slurp(dir + "/up.txt"), "remote bytes");
+  // A host key that is not the known one: refused before the password goes out.
+  server.KnownHosts("127.0.0.1", "otherkey");
+  r = in.eval("run(" + std::to_string(server.port()) + ", \"" + zk::testing::Sshd::kUser + "\", \"" + "Zerl-Test-Pass-1" + "\", \"" + dir + "\")");
+  ASSERT_TRUE(r.ok) << r.error << r.panic_text;
+  EXPECT_EQ(r.value_text, "error: false ssh: handshake failed: knownhosts: key mismatch\n");
+  if (!old_home.empty()) setenv("HOME", old_home.c_str(), 1);
 }
 
 }  // namespace
