@@ -221,9 +221,10 @@ type tokInfo struct {
 	msg          string
 	line         int
 	offset       int64
+	rerr         error
 }
 
-func newDec(data []byte, strict bool, autoClose []string, entity []string) *cell
+func newDec(r io.Reader, eof error, strict bool, autoClose []string, entity []string, defaultSpace string) *cell
 func decToken(h *cell, raw bool) tokInfo
 func decSaving(h *cell, on bool)
 func decSavedOffset(h *cell) int
@@ -255,24 +256,21 @@ func (d *Decoder) next(raw bool) (Token, error) {
 		return nil, io.EOF
 	}
 	if d.h == nil {
-		data, err := io.ReadAll(d.r)
-		if err != nil {
-			d.err = err
-			return nil, err
-		}
 		var ent []string
 		for k, v := range d.Entity {
 			ent = append(ent, k, v)
 		}
-		d.h = newDec(data, d.Strict, d.AutoClose, ent)
+		d.h = newDec(d.r, io.EOF, d.Strict, d.AutoClose, ent, d.DefaultSpace)
 	}
 	t := decToken(d.h, raw)
 	d.offset = t.offset
 	switch t.ekind {
 	case 1:
 		d.err = &SyntaxError{Msg: t.msg, Line: t.line}
-	case 2, 4:
+	case 2:
 		d.err = errors.New(t.msg)
+	case 4:
+		d.err = t.rerr
 	case 3:
 		d.err = io.EOF
 	}

@@ -1,7 +1,10 @@
 // encoding/xml natives: the tokenizer (zerl_xml) in a collected cell over the script's input.
 #include <algorithm>
 
+#include <vector>
+
 #include "interp/runtime/gc.h"
+#include "interp/runtime/iface.h"
 #include "interp/runtime/string.h"
 #include "stdlib/bind.h"
 #include "stdlib/encoding/xml/xml.h"
@@ -23,11 +26,58 @@ struct TokInfo {
   rt::GoString msg;
   int64_t line;
   int64_t offset;
+  rt::GoIface rerr;  // the input's own error
+};
+
+// Bytes from the script's io.Reader, read in blocks; a failure is kept to be handed back as is.
+class ReaderSource final : public gx::ByteSource {
+ public:
+  ReaderSource(rt::GoIface r, rt::GoIface eof) : reader_(r), eof_(eof) {}
+
+  bool ReadByte(uint8_t& b, gx::Error& err) override {
+    while (pos_ >= buf_.size()) {
+      if (failed_ || at_eof_) {
+        err = gx::Error{failed_ ? gx::ErrorKind::Read : gx::ErrorKind::Eof, "", 0};
+        return false;
+      }
+      fill();
+    }
+    b = buf_[pos_++];
+    return true;
+  }
+
+  rt::GoIface failure{};
+
+ private:
+  void fill() {
+    buf_.assign(4096, 0);
+    pos_ = 0;
+    int idx = go::detail::method_index(reader_.itab, "Read");
+    using I = go::Invoker<std::tuple<go::Int, go::Error>(go::Slice<uint8_t>)>;
+    auto [n, e] = I::call_go(
+        [&](const void* a, void* r) { go::detail::call_method(reader_.itab, idx, reader_.data, a, r); },
+        std::index_sequence<0>{}, go::Slice<uint8_t>(rt::GoSlice{buf_.data(), 4096, 4096}));
+    buf_.resize(size_t(std::clamp<int64_t>(n, 0, 4096)));
+    if (!e.is_nil()) {
+      if (e.raw().itab == eof_.itab && e.raw().data == eof_.data) {
+        at_eof_ = true;
+      } else {
+        failed_ = true;
+        failure = e.raw();
+      }
+    }
+  }
+
+  rt::GoIface reader_, eof_;  // kept alive by the script's Decoder
+  std::vector<uint8_t> buf_;
+  size_t pos_ = 0;
+  bool at_eof_ = false, failed_ = false;
 };
 
 struct Stream {
+  ReaderSource* src;
   gx::Decoder dec;
-  explicit Stream(std::string data) : dec(std::make_unique<gx::StringSource>(std::move(data))) {}
+  explicit Stream(std::unique_ptr<ReaderSource> s) : src(s.get()), dec(std::move(s)) {}
 };
 
 gx::Decoder& decoder(Cell* c) {
@@ -35,15 +85,15 @@ gx::Decoder& decoder(Cell* c) {
   return Handle<Stream>::get(c)->dec;
 }
 
-std::string_view view(go::Slice<uint8_t> b) {
-  return std::string_view(reinterpret_cast<const char*>(b.data()), size_t(b.size()));
-}
 }  // namespace
 
 void register_xml_natives() {
   const char* P = "encoding/xml";
-  bind<[](go::Slice<uint8_t> data, bool strict, go::Slice<go::String> auto_close, go::Slice<go::String> entity) {
-    auto s = std::make_shared<Stream>(std::string(view(data)));
+  bind<[](go::Error r, go::Error eof, bool strict, go::Slice<go::String> auto_close, go::Slice<go::String> entity,
+          std::string default_space) {
+    if (r.is_nil()) go::detail::raise_nil();
+    auto s = std::make_shared<Stream>(std::make_unique<ReaderSource>(r.raw(), eof.raw()));
+    s->dec.default_space = std::move(default_space);
     s->dec.strict = strict;
     for (auto& a : auto_close) s->dec.auto_close.emplace_back(rt::view(a.raw()));
     for (int64_t i = 0; i + 1 < entity.size(); i += 2)
@@ -74,6 +124,7 @@ void register_xml_natives() {
     r.msg = rt::make_string(e.msg);
     r.line = e.line;
     r.offset = d.InputOffset();
+    if (e.kind == gx::ErrorKind::Read) r.rerr = Handle<Stream>::get(c)->src->failure;
     return r;
   }>(P, "decToken");
   bind<[](Cell* c, bool on) {
