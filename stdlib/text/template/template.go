@@ -1109,11 +1109,11 @@ type common struct {
 
 // Template is a parsed template, one of a set of associated templates.
 type Template struct {
-	name       string
-	tree       *tree
+	name string
+	tree *tree
+	*common
 	leftDelim  string
 	rightDelim string
-	*common
 }
 
 // New allocates a new, undefined template with the given name.
