@@ -444,7 +444,7 @@ func structFieldInfo(f reflect.StructField) fieldInfo {
 				fi.flags |= fOmitEmpty
 			}
 		}
-		if fi.flags&fMode == 0 {
+		if fi.flags&fMode == 0 || fi.flags&fMode == fAny {
 			fi.flags |= fElement
 		}
 	}
@@ -1179,6 +1179,11 @@ func (d *Decoder) unmarshal(val reflect.Value, start *StartElement) error {
 		}
 	case reflect.Interface:
 		return d.Skip()
+	case reflect.Bool, reflect.Float32, reflect.Float64, reflect.Int, reflect.Int8, reflect.Int16, reflect.Int32,
+		reflect.Int64, reflect.Uint, reflect.Uint8, reflect.Uint16, reflect.Uint32, reflect.Uint64, reflect.Uintptr,
+		reflect.String:
+	default:
+		return errors.New("unknown type " + val.Type().String())
 	}
 	text, err := d.readText()
 	if err != nil {
@@ -1299,25 +1304,27 @@ func (d *Decoder) unmarshalStruct(sv reflect.Value, start *StartElement) error {
 		}
 	}
 	for _, a := range start.Attr {
+		handled, anyAttr := false, -1
 		for i := range ti.fields {
 			fi := &ti.fields[i]
-			if fi.flags&fAttr != 0 && fi.name == a.Name.Local && (fi.xmlns == "" || fi.xmlns == a.Name.Space) {
+			switch fi.flags & fMode {
+			case fAttr:
 				fv := fieldValue(sv, fi.idx, true)
-				if done, err := unmarshalAttrIface(fv, a); done {
-					if err != nil {
+				if a.Name.Local == fi.name && (fi.xmlns == "" || fi.xmlns == a.Name.Space) {
+					if err := unmarshalAttr(fv, a); err != nil {
 						return err
 					}
-					break
+					handled = true
 				}
-				if fv.Kind() == reflect.Slice && fv.Type().Elem().Kind() != reflect.Uint8 {
-					n := fv.Len()
-					fv.Set(reflect.Append(fv, reflect.Zero(fv.Type().Elem())))
-					fv = fv.Index(n)
+			case fAny | fAttr:
+				if anyAttr == -1 {
+					anyAttr = i
 				}
-				if err := copyValue(fv, a.Value); err != nil {
-					return err
-				}
-				break
+			}
+		}
+		if !handled && anyAttr >= 0 {
+			if err := unmarshalAttr(fieldValue(sv, ti.fields[anyAttr].idx, true), a); err != nil {
+				return err
 			}
 		}
 	}
@@ -1384,6 +1391,22 @@ func (d *Decoder) unmarshalStruct(sv reflect.Value, start *StartElement) error {
 		}
 	}
 	return nil
+}
+
+func unmarshalAttr(fv reflect.Value, a Attr) error {
+	if done, err := unmarshalAttrIface(fv, a); done {
+		return err
+	}
+	if fv.Kind() == reflect.Slice && fv.Type().Elem().Kind() != reflect.Uint8 {
+		n := fv.Len()
+		fv.Set(reflect.Append(fv, reflect.Zero(fv.Type().Elem())))
+		if err := unmarshalAttr(fv.Index(n), a); err != nil {
+			fv.SetLen(n)
+			return err
+		}
+		return nil
+	}
+	return copyValue(fv, a.Value)
 }
 
 // unmarshalAttrIface hands an attribute to a value's UnmarshalXMLAttr or UnmarshalText.
@@ -1478,7 +1501,7 @@ func (d *Decoder) readFields(sv reflect.Value, ti *typeInfo, path []string, st *
 			if !done && len(path) == 0 {
 				for i := range ti.fields {
 					fi := &ti.fields[i]
-					if fi.flags&fAny != 0 {
+					if fi.flags&fMode == fElement|fAny {
 						if err := d.unmarshal(fieldValue(sv, fi.idx, true), &t); err != nil {
 							return err
 						}
