@@ -221,6 +221,8 @@ type tokInfo struct {
 	msg          string
 	line         int
 	offset       int64
+	posLine      int
+	posCol       int
 	rerr         error
 }
 
@@ -237,13 +239,14 @@ type Decoder struct {
 	CharsetReader func(charset string, input io.Reader) (io.Reader, error)
 	DefaultSpace  string
 
-	r      io.Reader
-	h      *cell
-	err    error
-	offset int64
-	saving bool
-	depth  int   // elements open in Token's stream
-	eofs   []int // depths at which an UnmarshalXML's element ends
+	r         io.Reader
+	h         *cell
+	err       error
+	offset    int64
+	line, col int
+	saving    bool
+	depth     int   // elements open in Token's stream
+	eofs      []int // depths at which an UnmarshalXML's element ends
 }
 
 func NewDecoder(r io.Reader) *Decoder { return &Decoder{Strict: true, r: r} }
@@ -263,7 +266,7 @@ func (d *Decoder) next(raw bool) (Token, error) {
 		d.h = newDec(d.r, io.EOF, d.Strict, d.AutoClose, ent, d.DefaultSpace)
 	}
 	t := decToken(d.h, raw)
-	d.offset = t.offset
+	d.offset, d.line, d.col = t.offset, t.posLine, t.posCol
 	switch t.ekind {
 	case 1:
 		d.err = &SyntaxError{Msg: t.msg, Line: t.line}
@@ -309,6 +312,14 @@ func (d *Decoder) Token() (Token, error) { return d.next(false) }
 func (d *Decoder) RawToken() (Token, error) { return d.next(true) }
 
 func (d *Decoder) InputOffset() int64 { return d.offset }
+
+// InputPos gives the line and column (1-based, in bytes) of the decoder's position.
+func (d *Decoder) InputPos() (line, column int) {
+	if d.line == 0 {
+		return 1, 1
+	}
+	return d.line, d.col
+}
 
 func (d *Decoder) Skip() error {
 	depth := 0
@@ -529,13 +540,6 @@ func (enc *Encoder) Encode(v any) error {
 func (enc *Encoder) EncodeElement(v any, start StartElement) error {
 	if err := enc.marshalValue(reflect.ValueOf(v), nil, &start); err != nil {
 		return err
-	}
-	return enc.Flush()
-}
-
-func (enc *Encoder) Close() error {
-	if len(enc.tags) > 0 {
-		return fmt.Errorf("unclosed tag <%s>", enc.tags[len(enc.tags)-1].Local)
 	}
 	return enc.Flush()
 }

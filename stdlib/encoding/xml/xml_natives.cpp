@@ -26,6 +26,7 @@ struct TokInfo {
   rt::GoString msg;
   int64_t line;
   int64_t offset;
+  int64_t pos_line, pos_col;
   rt::GoIface rerr;  // the input's own error
 };
 
@@ -124,6 +125,8 @@ void register_xml_natives() {
     r.msg = rt::make_string(e.msg);
     r.line = e.line;
     r.offset = d.InputOffset();
+    r.pos_line = d.InputPos().first;
+    r.pos_col = d.InputPos().second;
     if (e.kind == gx::ErrorKind::Read) r.rerr = Handle<Stream>::get(c)->src->failure;
     return r;
   }>(P, "decToken");

@@ -68,4 +68,14 @@ func main() {
 		}
 		fmt.Printf("%v\n", tok)
 	}
+
+	d = xml.NewDecoder(strings.NewReader("<a>\n  <b x='1'>t</b>\n</a>"))
+	fmt.Println(d.InputPos())
+	for {
+		if _, err := d.Token(); err != nil {
+			break
+		}
+		l, c := d.InputPos()
+		fmt.Println(l, c, d.InputOffset())
+	}
 }
