@@ -10,6 +10,7 @@ import (
 	"reflect"
 	"strconv"
 	"strings"
+	"sync"
 )
 
 type Name struct{ Space, Local string }
@@ -385,52 +386,65 @@ type typeInfo struct {
 
 var nameType = reflect.TypeOf(Name{})
 
-func getTypeInfo(typ reflect.Type) *typeInfo {
-	ti := &typeInfo{}
-	if typ.Kind() != reflect.Struct || typ == nameType {
-		return ti
+var typeInfos sync.Map // reflect.Type -> *typeInfo
+
+func getTypeInfo(typ reflect.Type) (*typeInfo, error) {
+	if ti, ok := typeInfos.Load(typ); ok {
+		return ti.(*typeInfo), nil
 	}
-	for i := 0; i < typ.NumField(); i++ {
-		f := typ.Field(i)
-		if (!f.IsExported() && !f.Anonymous) || f.Tag.Get("xml") == "-" {
-			continue
-		}
-		if f.Anonymous {
-			t := f.Type
-			if t.Kind() == reflect.Pointer {
-				t = t.Elem()
-			}
-			if t.Kind() == reflect.Struct && f.Tag.Get("xml") == "" {
-				inner := getTypeInfo(t)
-				if ti.xmlname == nil && inner.xmlname != nil {
-					x := *inner.xmlname
-					x.idx = append([]int{i}, x.idx...)
-					ti.xmlname = &x
-				}
-				for _, fi := range inner.fields {
-					fi.idx = append([]int{i}, fi.idx...)
-					ti.fields = append(ti.fields, fi)
-				}
+	ti := &typeInfo{}
+	if typ.Kind() == reflect.Struct && typ != nameType {
+		for i := 0; i < typ.NumField(); i++ {
+			f := typ.Field(i)
+			if (!f.IsExported() && !f.Anonymous) || f.Tag.Get("xml") == "-" {
 				continue
 			}
-		}
-		fi := structFieldInfo(f)
-		fi.idx = []int{i}
-		if f.Name == "XMLName" {
-			if t := f.Tag.Get("xml"); t == "" || strings.HasSuffix(t, " ") || strings.HasPrefix(t, ",") {
-				fi.name = ""
+			if f.Anonymous {
+				t := f.Type
+				if t.Kind() == reflect.Pointer {
+					t = t.Elem()
+				}
+				if t.Kind() == reflect.Struct {
+					inner, err := getTypeInfo(t)
+					if err != nil {
+						return nil, err
+					}
+					if ti.xmlname == nil && inner.xmlname != nil {
+						x := *inner.xmlname
+						x.idx = append([]int{i}, x.idx...)
+						ti.xmlname = &x
+					}
+					for _, fi := range inner.fields {
+						fi.idx = append([]int{i}, fi.idx...)
+						if err := addFieldInfo(typ, ti, &fi); err != nil {
+							return nil, err
+						}
+					}
+					continue
+				}
 			}
-			ti.xmlname = &fi
-			continue
+			fi, err := structFieldInfo(typ, &f)
+			if err != nil {
+				return nil, err
+			}
+			fi.idx = []int{i}
+			if f.Name == "XMLName" {
+				ti.xmlname = fi
+				continue
+			}
+			if err := addFieldInfo(typ, ti, fi); err != nil {
+				return nil, err
+			}
 		}
-		ti.fields = append(ti.fields, fi)
 	}
-	return ti
+	v, _ := typeInfos.LoadOrStore(typ, ti)
+	return v.(*typeInfo), nil
 }
 
-func structFieldInfo(f reflect.StructField) fieldInfo {
-	fi := fieldInfo{}
-	tag := f.Tag.Get("xml")
+func structFieldInfo(typ reflect.Type, f *reflect.StructField) (*fieldInfo, error) {
+	fi := &fieldInfo{}
+	full := f.Tag.Get("xml")
+	tag := full
 	if ns, t, ok := strings.Cut(tag, " "); ok {
 		fi.xmlns, tag = ns, t
 	}
@@ -455,26 +469,142 @@ func structFieldInfo(f reflect.StructField) fieldInfo {
 				fi.flags |= fOmitEmpty
 			}
 		}
-		if fi.flags&fMode == 0 || fi.flags&fMode == fAny {
+		valid := true
+		switch mode := fi.flags & fMode; mode {
+		case 0:
+			fi.flags |= fElement
+		case fAttr, fCharData, fInnerXML, fComment, fAny, fAny | fAttr:
+			if f.Name == "XMLName" || tag != "" && mode != fAttr {
+				valid = false
+			}
+		default:
+			valid = false
+		}
+		if fi.flags&fMode == fAny {
 			fi.flags |= fElement
 		}
+		if fi.flags&fOmitEmpty != 0 && fi.flags&(fElement|fAttr) == 0 {
+			valid = false
+		}
+		if !valid {
+			return nil, fmt.Errorf("xml: invalid tag in field %s of type %s: %q", f.Name, typ, full)
+		}
+	}
+	if fi.xmlns != "" && tag == "" {
+		return nil, fmt.Errorf("xml: namespace without name in field %s of type %s: %q", f.Name, typ, full)
+	}
+	if f.Name == "XMLName" {
+		fi.name = tag
+		return fi, nil
 	}
 	if tag == "" {
-		fi.name = f.Name
-		return fi
+		if x := lookupXMLName(f.Type); x != nil {
+			fi.xmlns, fi.name = x.xmlns, x.name
+		} else {
+			fi.name = f.Name
+		}
+		return fi, nil
 	}
 	parents := strings.Split(tag, ">")
 	if parents[0] == "" {
 		parents[0] = f.Name
 	}
 	if parents[len(parents)-1] == "" {
-		parents[len(parents)-1] = f.Name
+		return nil, fmt.Errorf("xml: trailing '>' in field %s of type %s", f.Name, typ)
 	}
 	fi.name = parents[len(parents)-1]
 	if len(parents) > 1 {
+		if fi.flags&fElement == 0 {
+			return nil, fmt.Errorf("xml: %s chain not valid with %s flag", tag, strings.Join(tokens[1:], ","))
+		}
 		fi.parents = parents[:len(parents)-1]
 	}
-	return fi
+	if fi.flags&fElement != 0 {
+		if x := lookupXMLName(f.Type); x != nil && x.name != fi.name {
+			return nil, fmt.Errorf("xml: name %q in tag of %s.%s conflicts with name %q in %s.XMLName", fi.name, typ, f.Name, x.name, f.Type)
+		}
+	}
+	return fi, nil
+}
+
+// lookupXMLName gives the named XMLName field of a struct type, if any.
+func lookupXMLName(typ reflect.Type) *fieldInfo {
+	for typ.Kind() == reflect.Pointer {
+		typ = typ.Elem()
+	}
+	if typ.Kind() != reflect.Struct {
+		return nil
+	}
+	for i := 0; i < typ.NumField(); i++ {
+		f := typ.Field(i)
+		if f.Name != "XMLName" {
+			continue
+		}
+		if fi, err := structFieldInfo(typ, &f); err == nil && fi.name != "" {
+			return fi
+		}
+		break
+	}
+	return nil
+}
+
+// addFieldInfo adds newf unless a shallower field has its place; equally deep ones conflict.
+func addFieldInfo(typ reflect.Type, ti *typeInfo, newf *fieldInfo) error {
+	var conflicts []int
+outer:
+	for i := range ti.fields {
+		oldf := &ti.fields[i]
+		if oldf.flags&fMode != newf.flags&fMode {
+			continue
+		}
+		if oldf.xmlns != "" && newf.xmlns != "" && oldf.xmlns != newf.xmlns {
+			continue
+		}
+		n := len(newf.parents)
+		if len(oldf.parents) < n {
+			n = len(oldf.parents)
+		}
+		for p := 0; p < n; p++ {
+			if oldf.parents[p] != newf.parents[p] {
+				continue outer
+			}
+		}
+		switch {
+		case len(oldf.parents) > len(newf.parents):
+			if oldf.parents[len(newf.parents)] == newf.name {
+				conflicts = append(conflicts, i)
+			}
+		case len(oldf.parents) < len(newf.parents):
+			if newf.parents[len(oldf.parents)] == oldf.name {
+				conflicts = append(conflicts, i)
+			}
+		default:
+			if newf.name == oldf.name {
+				conflicts = append(conflicts, i)
+			}
+		}
+	}
+	if conflicts == nil {
+		ti.fields = append(ti.fields, *newf)
+		return nil
+	}
+	for _, i := range conflicts {
+		if len(ti.fields[i].idx) < len(newf.idx) {
+			return nil
+		}
+	}
+	for _, i := range conflicts {
+		if oldf := &ti.fields[i]; len(oldf.idx) == len(newf.idx) {
+			f1, f2 := typ.FieldByIndex(oldf.idx), typ.FieldByIndex(newf.idx)
+			return &TagPathError{typ, f1.Name, f1.Tag.Get("xml"), f2.Name, f2.Tag.Get("xml")}
+		}
+	}
+	for c := len(conflicts) - 1; c >= 0; c-- {
+		i := conflicts[c]
+		ti.fields = append(ti.fields[:i], ti.fields[i+1:]...)
+	}
+	ti.fields = append(ti.fields, *newf)
+	return nil
 }
 
 // fieldValue follows idx, allocating nil embedded pointers when alloc is set.
@@ -864,7 +994,10 @@ func (enc *Encoder) marshalValue(val reflect.Value, finfo *fieldInfo, tmpl *Star
 		}
 		return nil
 	}
-	ti := getTypeInfo(typ)
+	ti, err := getTypeInfo(typ)
+	if err != nil {
+		return err
+	}
 	var start StartElement
 	if tmpl != nil {
 		start.Name = tmpl.Name
@@ -1288,7 +1421,10 @@ func copyValue(dst reflect.Value, src string) error {
 }
 
 func (d *Decoder) unmarshalStruct(sv reflect.Value, start *StartElement) error {
-	ti := getTypeInfo(sv.Type())
+	ti, err := getTypeInfo(sv.Type())
+	if err != nil {
+		return err
+	}
 	if ti.xmlname != nil {
 		if ti.xmlname.name != "" && ti.xmlname.name != start.Name.Local {
 			return UnmarshalError("expected element type <" + ti.xmlname.name + "> but have <" + start.Name.Local + ">")
