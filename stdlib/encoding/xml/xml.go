@@ -105,9 +105,21 @@ func (e *TagPathError) Error() string {
 	return fmt.Sprintf("%s field %q with tag %q conflicts with field %q with tag %q", e.Struct, e.Field1, e.Tag1, e.Field2, e.Tag2)
 }
 
-var HTMLEntity = map[string]string{"nbsp": "\u00A0", "copy": "\u00A9", "reg": "\u00AE", "amp": "&", "lt": "<", "gt": ">", "quot": `"`, "apos": "'"}
+var HTMLEntity map[string]string
 
-var HTMLAutoClose = []string{"basefont", "br", "area", "link", "img", "param", "hr", "input", "col", "frame", "isindex", "base", "meta"}
+var HTMLAutoClose []string
+
+func htmlEntities() []string
+func htmlAutoClose() []string
+
+func init() {
+	e := htmlEntities()
+	HTMLEntity = make(map[string]string, len(e)/2)
+	for i := 0; i+1 < len(e); i += 2 {
+		HTMLEntity[e[i]] = e[i+1]
+	}
+	HTMLAutoClose = htmlAutoClose()
+}
 
 type Marshaler interface {
 	MarshalXML(e *Encoder, start StartElement) error

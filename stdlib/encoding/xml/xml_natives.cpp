@@ -143,6 +143,23 @@ void register_xml_natives() {
     return std::string(s.substr(a, b > a ? b - a : 0));
   }>(P, "decSaved");
   bind<[](std::string_view s) { return gx::IsName(s); }>(P, "isName");
+  // Go's HTMLEntity as name, value pairs, and HTMLAutoClose.
+  bind<[]() {
+    const auto& m = gx::HTMLEntity();
+    auto r = go::Slice<go::String>::make(int64_t(m.size() * 2));
+    int64_t i = 0;
+    for (const auto& [k, v] : m) {
+      r[i++] = go::String(rt::make_string(k));
+      r[i++] = go::String(rt::make_string(v));
+    }
+    return r;
+  }>(P, "htmlEntities");
+  bind<[]() {
+    const auto& v = gx::HTMLAutoClose();
+    auto r = go::Slice<go::String>::make(int64_t(v.size()));
+    for (size_t i = 0; i < v.size(); i++) r[int64_t(i)] = go::String(rt::make_string(v[i]));
+    return r;
+  }>(P, "htmlAutoClose");
 }
 
 }  // namespace zerl::stdlib

@@ -116,4 +116,14 @@ func main() {
 	fmt.Println(tok, err)
 	_, err = d.Token()
 	fmt.Println(err)
+
+	fmt.Println(len(xml.HTMLEntity), xml.HTMLEntity["eacute"], len(xml.HTMLAutoClose))
+	d = xml.NewDecoder(strings.NewReader(`<p>&eacute;&hellip;<br></p>`))
+	d.Strict = false
+	d.AutoClose = xml.HTMLAutoClose
+	d.Entity = xml.HTMLEntity
+	var body struct {
+		T string `xml:",chardata"`
+	}
+	fmt.Println(d.Decode(&body), body.T)
 }
