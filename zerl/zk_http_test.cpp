@@ -9,6 +9,7 @@
 
 #include "interp/interp.h"
 #include "stdlib/net/http/http_table.h"
+#include "zerl/exports.h"
 #include "zerl/zk_http_exports.h"
 #include "zk/httpreply.h"
 #include "zk/sshd_fixture.h"
@@ -158,6 +159,87 @@ session s1 true <nil>
 nobody
 true true true
 )");
+}
+
+// The page, file, byte and POST helpers of the zk table against a script server.
+TEST(ZkHTTP, DownloadAndPostHelpers) {
+  host::Registry reg;
+  register_zk_tables(reg);
+  Interpreter in;
+  in.use(host::provider(reg));
+  zk::testing::TempDir dir;
+  auto r = in.eval(std::string(R"(import (
+	"fmt"
+	"net/http"
+	"net/url"
+	"strings"
+	"time"
+	"zk"
+)
+func run(addr, dir string) string {
+	mux := http.NewServeMux()
+	mux.HandleFunc("/page", func(w http.ResponseWriter, r *http.Request) {
+		r.ParseForm()
+		fmt.Fprintf(w, "%s q=%s ct=%q key=%q post=%v", r.Method, r.URL.RawQuery, r.Header.Get("Content-Type"),
+			r.Header.Values("X-Key"), r.PostForm)
+	})
+	mux.HandleFunc("/file/", func(w http.ResponseWriter, r *http.Request) { fmt.Fprint(w, "file body") })
+	srv := &http.Server{Addr: addr, Handler: mux}
+	served := make(chan error, 1)
+	go func() { served <- srv.ListenAndServe() }()
+	for i := 0; i < 200; i++ {
+		if _, err := zk.DownloadBytes(addr + "/file/"); err == nil {
+			break
+		}
+		time.Sleep(10 * time.Millisecond)
+	}
+	var b strings.Builder
+	p := func(a ...interface{}) { fmt.Fprintln(&b, a...) }
+	base := "http://" + addr
+	p(zk.DownloadPageUTF8(addr+"/page?x=1", nil, "", 5))
+	p(zk.DownloadPageUTF8(base+"/page", url.Values{"b": {"2"}, "a": {"1 2"}}, "  ", 5))
+	p(zk.DownloadPageUTF8(base+"/page", url.Values{}, "", 0))
+	p(zk.DownloadPageUTF8(base+"/page", nil, "x-key:a`b\nX-KEY:c:d\ncontent-type:text/plain\nnocolon", 5))
+	p(zk.DownloadPage(base+"/page", "UTF-8", nil, "", 5))
+	p(zk.DownloadPageByMap(base+"/page", "", map[string]string{"k": "v"}, "", 5))
+	p(zk.DownloadPageUTF8(base+"/missing", nil, "", 5))
+	p(zk.DownloadPageUTF8("http://user:secret@127.0.0.1:1/", nil, "", 5))
+	body, err := zk.PostRequest(base+"/missing", "{}", 5)
+	p(body == "404 page not found\n", err)
+	body, err = zk.PostRequestX(base+"/page", "a=1", "Content-Type:application/x-www-form-urlencoded", 5)
+	p(body, err)
+	bs, err := zk.PostRequestBytesWithMSSHeaderX(base+"/page", []byte("z"), map[string]string{"x-key": "m`n"}, 5)
+	p(string(bs), err)
+	bs, err = zk.DownloadBytes(addr + "/file/x")
+	p(string(bs), err)
+	bs, err = zk.DownloadBytes(base + "/missing")
+	p(bs == nil, err)
+	p(zk.DownloadFile(base+"/file/name.txt", dir, "", false))
+	p(zk.DownloadFile(base+"/file/name.txt", dir, "", true))
+	p(strings.HasPrefix(zk.DownloadFile(base+"/file/", dir, "", false), "QZERROR:failed to create file: "))
+	p(zk.DownloadFile(base+"/missing", dir, "x", false))
+	srv.Close()
+	<-served
+	return b.String()
+}
+)") + "run(\"127.0.0.1:" + std::to_string(FreePort()) + "\", \"" + dir.path() + "\")");
+  ASSERT_TRUE(r.ok) << r.error << r.panic_text << r.stack;
+  std::string d = dir.path();
+  EXPECT_EQ(r.value_text, "GET q=x=1 ct=\"\" key=[] post=map[]\n"
+                          "POST q= ct=\"application/x-www-form-urlencoded\" key=[] post=map[a:[1 2] b:[2]]\n"
+                          "POST q= ct=\"application/x-www-form-urlencoded\" key=[] post=map[]\n"
+                          "GET q= ct=\"text/plain\" key=[\"a:b\" \"c\"] post=map[]\n"
+                          "GET q= ct=\"\" key=[] post=map[]\n"
+                          "POST q= ct=\"application/x-www-form-urlencoded\" key=[] post=map[k:[v]]\n"
+                          "QZERROR:response status: 404\n"
+                          "QZERROR:Get \"http://user:***@127.0.0.1:1/\": dial tcp 127.0.0.1:1: connect: connection refused\n"
+                          "true <nil>\n"
+                          "POST q= ct=\"application/x-www-form-urlencoded\" key=[] post=map[a:[1]] <nil>\n"
+                          "POST q= ct=\"\" key=[\"m`n\"] post=map[] <nil>\n"
+                          "file body <nil>\n"
+                          "true failed to get URL: status code = 404\n" +
+                          d + "/name.txt\n" + d + "/name_1.txt\ntrue\nQZERROR:failed to get URL: status code = 404\n");
+  EXPECT_EQ(zk::testing::Sshd::Slurp(d + "/name_1.txt"), "file body");
 }
 
 // NewSSHClient from a script against Debian's OpenSSH server on a loopback port.
