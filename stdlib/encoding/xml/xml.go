@@ -260,6 +260,7 @@ type Decoder struct {
 	saving    bool
 	depth     int   // elements open in Token's stream
 	eofs      []int // depths at which an UnmarshalXML's element ends
+	udepth    int   // nesting of unmarshal calls
 }
 
 func NewDecoder(r io.Reader) *Decoder { return &Decoder{Strict: true, r: r} }
@@ -1264,7 +1265,14 @@ func (enc *Encoder) marshalStruct(ti *typeInfo, val reflect.Value) error {
 
 // Unmarshal.
 
+var errMaxDepth = errors.New("exceeded max depth")
+
 func (d *Decoder) unmarshal(val reflect.Value, start *StartElement) error {
+	if d.udepth >= 10000 {
+		return errMaxDepth
+	}
+	d.udepth++
+	defer func() { d.udepth-- }()
 	if start == nil {
 		for {
 			tok, err := d.Token()

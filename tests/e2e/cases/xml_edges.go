@@ -3,7 +3,12 @@ package main
 import (
 	"encoding/xml"
 	"fmt"
+	"strings"
 )
+
+type Nest struct {
+	Kid *Nest `xml:"n"`
+}
 
 type E struct{ V int }
 
@@ -44,4 +49,9 @@ func main() {
 	fmt.Println(xml.Unmarshal([]byte(`<x>1</x>`), (*int)(nil)))
 	var ifc any
 	fmt.Println(xml.Unmarshal([]byte(`<x>1</x>`), &ifc), ifc)
+	for _, depth := range []int{9998, 10001} {
+		s := strings.Repeat("<n>", depth) + strings.Repeat("</n>", depth)
+		var n Nest
+		fmt.Println(depth, xml.Unmarshal([]byte(s), &n))
+	}
 }
