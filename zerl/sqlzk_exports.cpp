@@ -209,15 +209,13 @@ std::tuple<std::string, go::Error> QueryDBString(SqlDB* db, std::string_view q, 
 }
 std::optional<sqlzk::RecordMap> OneLineRecordToMap(const sqlzk::TextTable& t) { return sqlzk::OneLineRecordToMap(t); }
 
+#include "zerl/sql_table.inc"
+
 }  // namespace
 
-std::string sqlzk_long_key() { return std::string(kCodeHostPrefix) + "/morvik/sqlzk"; }
+std::shared_ptr<host::Table> make_sql_handle_table() { return build_sql_table(); }
 
-std::shared_ptr<host::Table> make_sql_handle_table() {
-  auto t = std::make_shared<host::Table>("sql");
-  t->type<SqlDB>("DB").field("h", &SqlDB::h).method<&DBClose>("Close").method<&DBPing>("Ping");
-  return t;
-}
+std::string sqlzk_long_key() { return std::string(kCodeHostPrefix) + "/morvik/sqlzk"; }
 
 #define W(name) func<&name>(#name)
 
@@ -258,6 +256,10 @@ void register_zk_tables(host::Registry& registry) {
   else if (!registry.count("net/http"))
     gostd::http::RegisterNetTables(registry);
   registry["database/sql"] = make_sql_handle_table();
+  // The drivers are built in; scripts' blank imports of the usual driver packages still compile.
+  for (auto [path, name] : {std::pair{"github.com/mattn/go-sqlite3", "sqlite3"}, {"github.com/go-sql-driver/mysql", "mysql"},
+                            {"github.com/denisenkom/go-mssqldb", "mssql"}, {"github.com/microsoft/go-mssqldb", "mssql"}})
+    if (!registry.count(path)) registry[path] = std::make_shared<host::Table>(name);
   // Stored under the long key, then read back and stored again under the short one: one table.
   registry[zk_long_key()] = make_zk_table();
   registry["zk"] = registry[zk_long_key()];
