@@ -256,6 +256,7 @@ void register_zk_tables(host::Registry& registry) {
   else if (!registry.count("net/http"))
     gostd::http::RegisterNetTables(registry);
   registry["database/sql"] = make_sql_handle_table();
+  registry["database/sql/driver"] = build_sql_driver_table();
   // The drivers are built in; scripts' blank imports of the usual driver packages still compile.
   for (auto [path, name] : {std::pair{"github.com/mattn/go-sqlite3", "sqlite3"}, {"github.com/go-sql-driver/mysql", "mysql"},
                             {"github.com/denisenkom/go-mssqldb", "mssql"}, {"github.com/microsoft/go-mssqldb", "mssql"}})

@@ -4,6 +4,8 @@ package main
 
 import (
 	"database/sql"
+	"database/sql/driver"
+	"errors"
 	"fmt"
 	"os"
 	"path/filepath"
@@ -13,6 +15,23 @@ import (
 
 type Name string
 type Blob []byte
+
+// A Scanner and Valuer of the script's own: a text stored upper-cased.
+type Upper struct{ s string }
+
+func (u *Upper) Scan(src interface{}) error {
+	b, ok := src.([]byte)
+	if s, isText := src.(string); isText {
+		b, ok = []byte(s), true
+	}
+	if !ok {
+		return errors.New("upper: not a text")
+	}
+	u.s = "<" + string(b) + ">"
+	return nil
+}
+
+func (u Upper) Value() (driver.Value, error) { return "U:" + u.s, nil }
 
 func main() {
 	dir, err := os.MkdirTemp("", "db_sql")
@@ -117,6 +136,9 @@ func main() {
 	} {
 		fmt.Println(db.QueryRow(q.query).Scan(q.dest...))
 	}
+	var up Upper
+	fmt.Println(db.QueryRow("select ?", Upper{"v"}).Scan(&up), up.s)
+	fmt.Println(db.QueryRow("select 5").Scan(&up))
 	var ns sql.NullString
 	fmt.Println(ns.Scan(7), ns, ns.Scan(nil), ns)
 	nv, _ := sql.NullInt64{Int64: 4, Valid: true}.Value()
