@@ -18,6 +18,7 @@
 #include "zerl/exports.h"
 #include "zerl/settings.h"
 #include "zerl/zk_conv.h"
+#include "stdlib/net/smtp/smtp_table.h"
 #include "zerl/zk_http_exports.h"
 #include "zk/aes.h"
 #include "zk/cipher.h"
@@ -383,13 +384,20 @@ zk::LoginAuth login_of(const LoginAuthRec* a) {
   if (!a) go::detail::raise_nil();
   return zk::LoginAuth(a->username.str(), a->password.str());
 }
-std::tuple<std::string, std::optional<zk::Bytes>, go::Error> PlainStart(PlainAuthRec* a, ServerInfoRec* s) {
+// Start receives net/smtp's own ServerInfo (the toolkit's authenticators are smtp.Auth values).
+gostd::smtp::ServerInfo server_of(const gostd::smtp::GoServerInfo* s) {
+  if (!s) go::detail::raise_nil();
+  return server_of(reinterpret_cast<const ServerInfoRec*>(s));
+}
+static_assert(sizeof(ServerInfoRec) == sizeof(gostd::smtp::GoServerInfo));
+
+std::tuple<std::string, std::optional<zk::Bytes>, go::Error> PlainStart(PlainAuthRec* a, gostd::smtp::GoServerInfo* s) {
   return start_of(plain_of(a).Start(server_of(s)));
 }
 std::tuple<std::optional<zk::Bytes>, go::Error> PlainNext(PlainAuthRec* a, const zk::Bytes& c, bool more) {
   return next_of(plain_of(a).Next(std::string_view(reinterpret_cast<const char*>(c.data()), c.size()), more));
 }
-std::tuple<std::string, std::optional<zk::Bytes>, go::Error> LoginStart(LoginAuthRec* a, ServerInfoRec* s) {
+std::tuple<std::string, std::optional<zk::Bytes>, go::Error> LoginStart(LoginAuthRec* a, gostd::smtp::GoServerInfo* s) {
   return start_of(login_of(a).Start(server_of(s)));
 }
 std::tuple<std::optional<zk::Bytes>, go::Error> LoginNext(LoginAuthRec* a, const zk::Bytes& c, bool more) {
@@ -993,6 +1001,7 @@ std::shared_ptr<host::Table> make_zk_table() {
       .method<&RandomXInt>("Int")
       .method<&zk::RandomX::Float64>("Float64")
       .method<&zk::RandomX::Int64N>("Int64N");
+  t.extern_type<gostd::smtp::GoServerInfo>("smtp.ServerInfo", "net/smtp");
   t.type<PlainAuthRec>("PlainAuth")
       .field("identity", &PlainAuthRec::identity)
       .field("username", &PlainAuthRec::username)

@@ -13,6 +13,7 @@
 #include "zerl/zk_http_exports.h"
 #include "zk/httpreply.h"
 #include "zk/sshd_fixture.h"
+#include "stdlib/net/smtp/fake_smtp.h"
 
 namespace zerl {
 namespace {
@@ -240,6 +241,38 @@ func run(addr, dir string) string {
                           "true failed to get URL: status code = 404\n" +
                           d + "/name.txt\n" + d + "/name_1.txt\ntrue\nQZERROR:failed to get URL: status code = 404\n");
   EXPECT_EQ(zk::testing::Sshd::Slurp(d + "/name_1.txt"), "file body");
+}
+
+// The toolkit's SMTP authenticators are smtp.Auth values: net/smtp drives them against a peer.
+TEST(ZkSMTP, AuthenticatorsDriveSendMail) {
+  zerl::testing::FakeSMTP peer;
+  host::Registry reg;
+  register_zk_tables(reg);
+  Interpreter in;
+  in.use(host::provider(reg));
+  auto r = in.eval(std::string(R"(import (
+	"fmt"
+	"net/smtp"
+	"strings"
+	"zk"
+)
+func run(addr string) string {
+	var b strings.Builder
+	p := func(a ...interface{}) { fmt.Fprintln(&b, a...) }
+	msg := []byte("Subject: t\n\nbody\n")
+	p(smtp.SendMail(addr, zk.GetLoginAuth("ann", "pw"), "a@x", []string{"b@y"}, msg))
+	p(smtp.SendMail(addr, zk.GetLoginAuth("ann", "bad"), "a@x", []string{"b@y"}, msg))
+	p(smtp.SendMail(addr, zk.GetPlainAuth("", "ann", "pw", "127.0.0.1"), "a@x", []string{"b@y"}, msg))
+	p(smtp.SendMail(addr, zk.GetPlainAuth("", "ann", "pw", "127.0.0.2"), "a@x", []string{"b@y"}, msg))
+	var a smtp.Auth = zk.GetPlainAuth("", "ann", "pw", "mail")
+	mech, resp, err := a.Start(&smtp.ServerInfo{Name: "mail", TLS: true})
+	p(mech, len(resp), resp[0] == 0, err)
+	return b.String()
+}
+)") + "run(\"" + peer.addr() + "\")");
+  ASSERT_TRUE(r.ok) << r.error << r.panic_text << r.stack;
+  EXPECT_EQ(r.value_text, "<nil>\n535 5.7.8 Authentication failed\n<nil>\nwrong host name\nPLAIN 7 true <nil>\n");
+  EXPECT_EQ(r.value_text.find("pw"), std::string::npos);
 }
 
 // NewSSHClient from a script against Debian's OpenSSH server on a loopback port.

@@ -313,9 +313,9 @@ TEST_F(Script, EdgeCasesOfTheTable) {
       {"QZStringArray", "a := zk.QZStringArray{\"abc\"}\nfmt.Sprint(a.Contains(\"ABC\"), a.ContainsIgnoreCase(\"ABC\"))",
        "false true"},
       {"the other types: ExitCallback, SimpleEvent, RandomX, the authenticators, QZStringSlice",
-       "var f zk.ExitCallback = func() {}\nf()\ne := zk.CreateSimpleEvent(\"t\", \"v\")\ne.Init(\"a\", \"b\")\nvar rx zk.RandomX\nrx.Randomize()\n"
-       "p := zk.GetPlainAuth(\"\", \"u\", \"p\", \"localhost\")\nm, resp, err := p.Start(&zk.ServerInfo{Name: \"localhost\", TLS: true})\n"
-       "_, _, err2 := p.Start(&zk.ServerInfo{Name: \"Localhost\", TLS: true})\nl := zk.GetLoginAuth(\"u\", \"pw\")\n"
+       "import \"net/smtp\"\nvar f zk.ExitCallback = func() {}\nf()\ne := zk.CreateSimpleEvent(\"t\", \"v\")\ne.Init(\"a\", \"b\")\nvar rx zk.RandomX\nrx.Randomize()\n"
+       "p := zk.GetPlainAuth(\"\", \"u\", \"p\", \"localhost\")\nm, resp, err := p.Start(&smtp.ServerInfo{Name: \"localhost\", TLS: true})\n"
+       "_, _, err2 := p.Start(&smtp.ServerInfo{Name: \"Localhost\", TLS: true})\nl := zk.GetLoginAuth(\"u\", \"pw\")\n"
        "a1, _ := l.Next([]byte(\"Username:\"), true)\n_, bad := l.Next([]byte(\"username :\"), true)\nvar ss zk.QZStringSlice\n"
        "fmt.Sprintf(\"%v %v %q %v %v|%q %q|%v %T %v\", *e, m, resp, err, err2, a1, bad.Error(), ss, zk.GlobalEnvSetG, rx.Float64() < 1)",
        "{a b} PLAIN \"\\x00u\\x00p\" <nil> wrong host name|\"u\" \"unexpected server challenge: username \"|{[]} *zk.QZCollection true"},
