@@ -121,6 +121,7 @@ func main() {
 	var x int
 	var f struct{}
 	var np *int
+	var raw sql.RawBytes
 	for _, q := range []struct {
 		query string
 		dest  []interface{}
@@ -133,6 +134,7 @@ func main() {
 		{"select 1", []interface{}{np}},
 		{"select 1", []interface{}{&f}},
 		{"select null", []interface{}{&x}},
+		{"select 'r'", []interface{}{&raw}},
 	} {
 		fmt.Println(db.QueryRow(q.query).Scan(q.dest...))
 	}
