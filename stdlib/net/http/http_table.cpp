@@ -322,7 +322,8 @@ GoJar* NewGoJar(std::shared_ptr<CookieJar> jar) {
 
 std::shared_ptr<host::Table> Table() {
   auto t = std::make_shared<host::Table>("http");
-  for (const char* p : {"errors", "fmt", "io", "log", "net/url", "sort", "strconv", "strings", "sync", "time"}) t->import(p);
+  for (const char* p : {"errors", "fmt", "io", "io/fs", "log", "net/url", "os", "sort", "strconv", "strings", "sync", "time"})
+    t->import(p);
   t->extern_type<url::GoURL>("url.URL", "net/url").extern_type<url::GoValues>("url.Values", "net/url");
   t->extern_type<GoReadCloser>("io.ReadCloser", "io");
   // Header is declared in Go; natives see it through its underlying map type.

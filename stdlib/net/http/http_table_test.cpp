@@ -104,6 +104,19 @@ TEST(HTTPPackage, ScriptServerAndClient) {
   EXPECT_EQ(r.value_text, ReadFile(dir + "serve.out"));
 }
 
+TEST(HTTPPackage, FileServerAndServeFile) {
+  auto reg = Registry();
+  Interpreter in;
+  in.use(host::provider(reg));
+  std::string dir = std::string(ZERL_SOURCE_DIR) + "/stdlib/net/http/testdata/";
+  std::string tmp = std::filesystem::temp_directory_path() / ("zerl_http_files_" + std::to_string(getpid()));
+  auto r = in.eval(AsScript(ReadFile(dir + "files.go"),
+                            "run(\"127.0.0.1:" + std::to_string(FreePort()) + "\", \"" + tmp + "\")"));
+  std::filesystem::remove_all(tmp);
+  ASSERT_TRUE(r.ok) << r.error << r.panic_text << r.stack;
+  EXPECT_EQ(r.value_text, ReadFile(dir + "files.out"));
+}
+
 TEST(HTTPPackage, ClientEdgeCases) {
   SilentPeer silent;
   auto reg = Registry();
