@@ -16,6 +16,7 @@ void register_aes_natives();
 void register_reflect_natives();
 void register_log_natives();
 void register_sync_natives();
+void register_time_natives();  // called by register_sync_natives
 void register_symtab_natives();
 void register_finalizer_natives();
 void register_syscall_natives();

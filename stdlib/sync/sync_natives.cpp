@@ -124,12 +124,6 @@ struct NotifyWait {
   uint32_t ticket;
 };
 
-int64_t clock_ns(clockid_t id) {
-  timespec ts;
-  clock_gettime(id, &ts);
-  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
 // ---- time's timers ----
 
 // time.runtimeTimer: the runtime's Timer, then the func of an AfterFunc timer.
@@ -138,14 +132,11 @@ struct GoTimer {
   void* f;
 };
 
-// A Time value as time.go lays it out: wall-clock and monotonic nanoseconds.
-struct GoTime {
-  int64_t wall;
-  int64_t mono;
-};
+// A script's Time has the core's layout.
+using GoTime = gostd::time::Time;
 
 void send_time(rt::Timer* t, int64_t) {
-  GoTime now{clock_ns(CLOCK_REALTIME), clock_ns(CLOCK_MONOTONIC) | 1};
+  GoTime now = gostd::time::Now();
   try {
     rt::chan_try_send(static_cast<rt::Chan*>(t->arg), &now);  // dropped when nobody took the last one
   } catch (rt::GoPanic&) {
@@ -185,6 +176,7 @@ struct StartTimer {
   });
 
 void register_sync_natives() {
+  register_time_natives();
   ATOMIC_FAMILY("Int32", int32_t)
   ATOMIC_FAMILY("Int64", int64_t)
   ATOMIC_FAMILY("Uint32", uint32_t)
@@ -249,10 +241,6 @@ void register_sync_natives() {
     ret(r, n >= 1 ? procs.exchange(n) : procs.load());
   });
 
-  vm::register_native("time", "nowWall", [](const void*, void* r) { ret(r, clock_ns(CLOCK_REALTIME)); });
-  vm::register_native("time", "nowMono", [](const void*, void* r) {
-    ret(r, clock_ns(CLOCK_MONOTONIC) | 1);  // never 0 (0 means "no reading")
-  });
   vm::register_native("time", "runtimeNano", [](const void*, void* r) { ret(r, rt::mono_now()); });
   vm::register_native("time", "sleep", [](const void* p, void*) { rt::sleep_ns(*static_cast<const int64_t*>(p)); });
   vm::register_native("time", "durationString", [](const void* p, void* r) {
