@@ -3,6 +3,7 @@ package main
 import (
 	"encoding/json"
 	"fmt"
+	"strings"
 	"time"
 )
 
@@ -77,6 +78,7 @@ func main() {
 	// the clock: only properties that do not vary
 	now := time.Now()
 	fmt.Println(now.After(t), time.Since(now) >= 0, time.Until(now) <= 0, now.Round(0) == now, now.Location())
+	fmt.Println(strings.Contains(now.String(), " m=+"), strings.Contains(now.Round(0).String(), "m="))
 	_, err = time.LoadLocation("Nowhere/City")
 	fmt.Println(err)
 }
