@@ -180,9 +180,8 @@ struct Speller {
       case TypeKind::Named: {
         auto* n = t->as<Named>();
         if (keyed) {
-          char b[32];
-          std::snprintf(b, sizeof b, "N%p", static_cast<void*>(n));
-          out += b;
+          out += 'N';
+          out += std::to_string(n->serial);
           return;
         }
         if (n->obj && n->obj->pkg) out += n->obj->pkg->name + ".";

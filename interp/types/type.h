@@ -6,6 +6,7 @@
 // where documented.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -220,7 +221,16 @@ class Named : public Type {
   TypeName* obj = nullptr;
   Type* under = nullptr;            // resolved underlying type (never a Named)
   std::vector<Func*> methods;       // declared methods, in source order
+  // Unique for the life of the process, unlike the address: the runtime keys descriptors by it,
+  // so a type made after another interpreter's types were freed never meets their descriptors.
+  const uint64_t serial = next_serial();
   Named() : Type(Kind) {}
+
+ private:
+  static uint64_t next_serial() {
+    static std::atomic<uint64_t> n{0};
+    return ++n;
+  }
 };
 
 class TypeParam : public Type {
