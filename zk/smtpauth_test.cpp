@@ -1,11 +1,9 @@
 // The authenticators alone, and through the SMTP client against a small fake server.
 #include "zk/smtpauth.h"
 
-
 #include <gtest/gtest.h>
 
 #include "stdlib/net/smtp/fake_smtp.h"
-
 
 namespace zerl::zk {
 namespace {
