@@ -3,9 +3,9 @@ package binary
 
 import (
 	"errors"
-	"fmt"
 	"io"
 	"math"
+	"reflect"
 )
 
 type ByteOrder interface {
@@ -235,218 +235,265 @@ func ReadVarint(r io.ByteReader) (int64, error) {
 	return unzigzag(ux), err
 }
 
-func typeName(v interface{}) string { return fmt.Sprintf("%T", v) }
+// Size returns how many bytes Write would generate to encode v, or -1 when v is not a
+// fixed-size value, a slice of them, or a pointer to either.
+func Size(v any) int { return dataSize(reflect.Indirect(reflect.ValueOf(v))) }
 
-// Size returns how many bytes Write would generate to encode v, or -1.
-func Size(v interface{}) int {
-	_, n := encoded(v, LittleEndian)
-	return n
+// dataSize counts the bytes of v's data: a slice's elements, not its header.
+func dataSize(v reflect.Value) int {
+	if v.Kind() == reflect.Slice {
+		if s := sizeof(v.Type().Elem()); s >= 0 {
+			return s * v.Len()
+		}
+		return -1
+	}
+	return sizeof(v.Type())
 }
 
-// encoded returns v's encoding in order, or -1 as the size for an unsupported type.
-func encoded(data interface{}, order ByteOrder) ([]byte, int) {
-	var b []byte
-	put := func(n int, x uint64) {
-		switch n {
-		case 1:
-			b = append(b, byte(x))
-		case 2:
-			b = append(b, 0, 0)
-			order.PutUint16(b[len(b)-2:], uint16(x))
-		case 4:
-			b = append(b, 0, 0, 0, 0)
-			order.PutUint32(b[len(b)-4:], uint32(x))
-		case 8:
-			b = append(b, 0, 0, 0, 0, 0, 0, 0, 0)
-			order.PutUint64(b[len(b)-8:], x)
+// sizeof is the encoded size of a value of t (fields without padding), or -1.
+func sizeof(t reflect.Type) int {
+	switch t.Kind() {
+	case reflect.Array:
+		if s := sizeof(t.Elem()); s >= 0 {
+			return s * t.Len()
 		}
-	}
-	boolv := func(v bool) uint64 {
-		if v {
-			return 1
+	case reflect.Struct:
+		sum := 0
+		for i := 0; i < t.NumField(); i++ {
+			s := sizeof(t.Field(i).Type)
+			if s < 0 {
+				return -1
+			}
+			sum += s
 		}
-		return 0
+		return sum
+	case reflect.Bool, reflect.Int8, reflect.Int16, reflect.Int32, reflect.Int64,
+		reflect.Uint8, reflect.Uint16, reflect.Uint32, reflect.Uint64,
+		reflect.Float32, reflect.Float64, reflect.Complex64, reflect.Complex128:
+		return int(t.Size())
 	}
+	return -1
+}
+
+// fastSize is the encoded size of the basic values, pointers to them and slices of them that
+// Read and Write handle without reflection; 0 for any other type.
+func fastSize(data any) int {
 	switch v := data.(type) {
-	case bool:
-		put(1, boolv(v))
-	case *bool:
-		put(1, boolv(*v))
+	case bool, int8, uint8, *bool, *int8, *uint8:
+		return 1
+	case int16, uint16, *int16, *uint16:
+		return 2
+	case int32, uint32, float32, *int32, *uint32, *float32:
+		return 4
+	case int64, uint64, float64, *int64, *uint64, *float64:
+		return 8
 	case []bool:
-		for _, x := range v {
-			put(1, boolv(x))
-		}
-	case int8:
-		put(1, uint64(v))
-	case *int8:
-		put(1, uint64(*v))
+		return len(v)
 	case []int8:
-		for _, x := range v {
-			put(1, uint64(x))
-		}
-	case uint8:
-		put(1, uint64(v))
-	case *uint8:
-		put(1, uint64(*v))
+		return len(v)
 	case []uint8:
-		b = append(b, v...)
-	case int16:
-		put(2, uint64(v))
-	case *int16:
-		put(2, uint64(*v))
+		return len(v)
 	case []int16:
-		for _, x := range v {
-			put(2, uint64(x))
-		}
-	case uint16:
-		put(2, uint64(v))
-	case *uint16:
-		put(2, uint64(*v))
+		return 2 * len(v)
 	case []uint16:
-		for _, x := range v {
-			put(2, uint64(x))
-		}
-	case int32:
-		put(4, uint64(v))
-	case *int32:
-		put(4, uint64(*v))
+		return 2 * len(v)
 	case []int32:
-		for _, x := range v {
-			put(4, uint64(x))
-		}
-	case uint32:
-		put(4, uint64(v))
-	case *uint32:
-		put(4, uint64(*v))
+		return 4 * len(v)
 	case []uint32:
-		for _, x := range v {
-			put(4, uint64(x))
-		}
-	case int64:
-		put(8, uint64(v))
-	case *int64:
-		put(8, uint64(*v))
-	case []int64:
-		for _, x := range v {
-			put(8, uint64(x))
-		}
-	case uint64:
-		put(8, v)
-	case *uint64:
-		put(8, *v)
-	case []uint64:
-		for _, x := range v {
-			put(8, x)
-		}
-	case float32:
-		put(4, uint64(math.Float32bits(v)))
-	case *float32:
-		put(4, uint64(math.Float32bits(*v)))
+		return 4 * len(v)
 	case []float32:
-		for _, x := range v {
-			put(4, uint64(math.Float32bits(x)))
-		}
-	case float64:
-		put(8, math.Float64bits(v))
-	case *float64:
-		put(8, math.Float64bits(*v))
+		return 4 * len(v)
+	case []int64:
+		return 8 * len(v)
+	case []uint64:
+		return 8 * len(v)
 	case []float64:
-		for _, x := range v {
-			put(8, math.Float64bits(x))
-		}
-	default:
-		return nil, -1
+		return 8 * len(v)
 	}
-	return b, len(b)
+	return 0
 }
 
-// Write writes the binary representation of data into w.
-func Write(w io.Writer, order ByteOrder, data interface{}) error {
-	b, n := encoded(data, order)
-	if n < 0 {
-		return errors.New("binary.Write: invalid type " + typeName(data))
+// coder walks a value field by field over buf.
+type coder struct {
+	order ByteOrder
+	buf   []byte
+	off   int
+}
+
+func (c *coder) next(n int) []byte {
+	b := c.buf[c.off : c.off+n]
+	c.off += n
+	return b
+}
+
+func (c *coder) putUint(n int, x uint64) {
+	b := c.next(n)
+	switch n {
+	case 1:
+		b[0] = byte(x)
+	case 2:
+		c.order.PutUint16(b, uint16(x))
+	case 4:
+		c.order.PutUint32(b, uint32(x))
+	case 8:
+		c.order.PutUint64(b, x)
 	}
-	_, err := w.Write(b)
+}
+
+func (c *coder) getUint(n int) uint64 {
+	b := c.next(n)
+	switch n {
+	case 1:
+		return uint64(b[0])
+	case 2:
+		return uint64(c.order.Uint16(b))
+	case 4:
+		return uint64(c.order.Uint32(b))
+	}
+	return c.order.Uint64(b)
+}
+
+// blank reports whether struct field i of v is a padding field named "_".
+func blank(v reflect.Value, i int) bool {
+	return !v.Field(i).CanSet() && v.Type().Field(i).Name == "_"
+}
+
+func (c *coder) encode(v reflect.Value) {
+	switch k := v.Kind(); k {
+	case reflect.Array, reflect.Slice:
+		for i := 0; i < v.Len(); i++ {
+			c.encode(v.Index(i))
+		}
+	case reflect.Struct:
+		for i := 0; i < v.NumField(); i++ {
+			if blank(v, i) {
+				b := c.next(dataSize(v.Field(i)))
+				for j := range b {
+					b[j] = 0
+				}
+				continue
+			}
+			c.encode(v.Field(i))
+		}
+	case reflect.Bool:
+		if v.Bool() {
+			c.putUint(1, 1)
+		} else {
+			c.putUint(1, 0)
+		}
+	case reflect.Int8, reflect.Int16, reflect.Int32, reflect.Int64:
+		c.putUint(int(v.Type().Size()), uint64(v.Int()))
+	case reflect.Uint8, reflect.Uint16, reflect.Uint32, reflect.Uint64:
+		c.putUint(int(v.Type().Size()), v.Uint())
+	case reflect.Float32:
+		c.putUint(4, uint64(math.Float32bits(float32(v.Float()))))
+	case reflect.Float64:
+		c.putUint(8, math.Float64bits(v.Float()))
+	case reflect.Complex64:
+		x := v.Complex()
+		c.putUint(4, uint64(math.Float32bits(float32(real(x)))))
+		c.putUint(4, uint64(math.Float32bits(float32(imag(x)))))
+	case reflect.Complex128:
+		x := v.Complex()
+		c.putUint(8, math.Float64bits(real(x)))
+		c.putUint(8, math.Float64bits(imag(x)))
+	}
+}
+
+func (c *coder) decode(v reflect.Value) {
+	switch v.Kind() {
+	case reflect.Array, reflect.Slice:
+		for i := 0; i < v.Len(); i++ {
+			c.decode(v.Index(i))
+		}
+	case reflect.Struct:
+		for i := 0; i < v.NumField(); i++ {
+			if blank(v, i) {
+				c.off += dataSize(v.Field(i))
+				continue
+			}
+			c.decode(v.Field(i))
+		}
+	case reflect.Bool:
+		v.SetBool(c.getUint(1) != 0)
+	case reflect.Int8, reflect.Int16, reflect.Int32, reflect.Int64:
+		n := int(v.Type().Size())
+		v.SetInt(int64(c.getUint(n)<<(64-8*n)) >> (64 - 8*n))
+	case reflect.Uint8, reflect.Uint16, reflect.Uint32, reflect.Uint64:
+		v.SetUint(c.getUint(int(v.Type().Size())))
+	case reflect.Float32:
+		v.SetFloat(float64(math.Float32frombits(uint32(c.getUint(4)))))
+	case reflect.Float64:
+		v.SetFloat(math.Float64frombits(c.getUint(8)))
+	case reflect.Complex64:
+		re := math.Float32frombits(uint32(c.getUint(4)))
+		im := math.Float32frombits(uint32(c.getUint(4)))
+		v.SetComplex(complex(float64(re), float64(im)))
+	case reflect.Complex128:
+		re := math.Float64frombits(c.getUint(8))
+		v.SetComplex(complex(re, math.Float64frombits(c.getUint(8))))
+	}
+}
+
+// Write writes the binary representation of data into w: a fixed-size value, a slice of
+// them, or a pointer to either. Blank struct fields are written as zeros.
+func Write(w io.Writer, order ByteOrder, data any) error {
+	var v reflect.Value
+	n := fastSize(data)
+	if n == 0 {
+		v = reflect.Indirect(reflect.ValueOf(data))
+		if n = dataSize(v); n < 0 {
+			return errors.New("binary.Write: invalid type " + reflect.TypeOf(data).String())
+		}
+	}
+	if b, ok := data.([]uint8); ok {
+		_, err := w.Write(b)
+		return err
+	}
+	c := &coder{order: order, buf: make([]byte, n)}
+	if v.IsValid() {
+		c.encode(v)
+	} else {
+		c.encode(reflect.Indirect(reflect.ValueOf(data)))
+	}
+	_, err := w.Write(c.buf)
 	return err
 }
 
-// Read reads structured binary data from r into data, a pointer or slice of fixed-size values.
-func Read(r io.Reader, order ByteOrder, data interface{}) error {
-	n := Size(data)
-	if n < 0 {
-		return errors.New("binary.Read: invalid type " + typeName(data))
+// Read fills data, a pointer to a fixed-size value or a slice of them, from r. Blank struct
+// fields are skipped. The error is io.EOF only if no bytes were read, io.ErrUnexpectedEOF
+// after a partial read.
+func Read(r io.Reader, order ByteOrder, data any) error {
+	if n := fastSize(data); n != 0 {
+		c := &coder{order: order, buf: make([]byte, n)}
+		if _, err := io.ReadFull(r, c.buf); err != nil {
+			return err
+		}
+		if p, ok := data.([]uint8); ok {
+			copy(p, c.buf)
+			return nil
+		}
+		if v := reflect.ValueOf(data); v.Kind() == reflect.Pointer || v.Kind() == reflect.Slice {
+			c.decode(reflect.Indirect(v))
+			return nil
+		}
 	}
-	b := make([]byte, n)
-	if _, err := io.ReadFull(r, b); err != nil {
+	v := reflect.ValueOf(data)
+	size := -1
+	switch v.Kind() {
+	case reflect.Pointer:
+		v = v.Elem()
+		size = dataSize(v)
+	case reflect.Slice:
+		size = dataSize(v)
+	}
+	if size < 0 {
+		return errors.New("binary.Read: invalid type " + reflect.TypeOf(data).String())
+	}
+	c := &coder{order: order, buf: make([]byte, size)}
+	if _, err := io.ReadFull(r, c.buf); err != nil {
 		return err
 	}
-	switch v := data.(type) {
-	case *bool:
-		*v = b[0] != 0
-	case *int8:
-		*v = int8(b[0])
-	case *uint8:
-		*v = b[0]
-	case *int16:
-		*v = int16(order.Uint16(b))
-	case *uint16:
-		*v = order.Uint16(b)
-	case *int32:
-		*v = int32(order.Uint32(b))
-	case *uint32:
-		*v = order.Uint32(b)
-	case *int64:
-		*v = int64(order.Uint64(b))
-	case *uint64:
-		*v = order.Uint64(b)
-	case *float32:
-		*v = math.Float32frombits(order.Uint32(b))
-	case *float64:
-		*v = math.Float64frombits(order.Uint64(b))
-	case []bool:
-		for i, x := range b {
-			v[i] = x != 0
-		}
-	case []int8:
-		for i, x := range b {
-			v[i] = int8(x)
-		}
-	case []uint8:
-		copy(v, b)
-	case []int16:
-		for i := range v {
-			v[i] = int16(order.Uint16(b[2*i:]))
-		}
-	case []uint16:
-		for i := range v {
-			v[i] = order.Uint16(b[2*i:])
-		}
-	case []int32:
-		for i := range v {
-			v[i] = int32(order.Uint32(b[4*i:]))
-		}
-	case []uint32:
-		for i := range v {
-			v[i] = order.Uint32(b[4*i:])
-		}
-	case []int64:
-		for i := range v {
-			v[i] = int64(order.Uint64(b[8*i:]))
-		}
-	case []uint64:
-		for i := range v {
-			v[i] = order.Uint64(b[8*i:])
-		}
-	case []float32:
-		for i := range v {
-			v[i] = math.Float32frombits(order.Uint32(b[4*i:]))
-		}
-	case []float64:
-		for i := range v {
-			v[i] = math.Float64frombits(order.Uint64(b[8*i:]))
-		}
-	default:
-		return errors.New("binary.Read: invalid type " + typeName(data))
-	}
+	c.decode(v)
 	return nil
 }
