@@ -6,6 +6,8 @@ import (
 	"errors"
 	"fmt"
 	"io"
+	"os"
+	"path/filepath"
 	"reflect"
 	"sort"
 	"strconv"
@@ -1277,6 +1279,61 @@ func (t *Template) Parse(text string) (*Template, error) {
 		}
 	}
 	return t, nil
+}
+
+// ParseFiles creates a new template named after the first file's base name and parses the
+// files' contents into it; each file defines a template named after its base name.
+func ParseFiles(filenames ...string) (*Template, error) { return parseFiles(nil, filenames...) }
+
+// ParseFiles parses the named files into t's set; a file whose base name is t's name
+// becomes t's body.
+func (t *Template) ParseFiles(filenames ...string) (*Template, error) {
+	t.init()
+	return parseFiles(t, filenames...)
+}
+
+func parseFiles(t *Template, filenames ...string) (*Template, error) {
+	if len(filenames) == 0 {
+		return nil, fmt.Errorf("template: no files named in call to ParseFiles")
+	}
+	for _, file := range filenames {
+		b, err := os.ReadFile(file)
+		if err != nil {
+			return nil, err
+		}
+		name := filepath.Base(file)
+		if t == nil {
+			t = New(name)
+		}
+		tmpl := t
+		if name != t.Name() {
+			tmpl = t.New(name)
+		}
+		if _, err := tmpl.Parse(string(b)); err != nil {
+			return nil, err
+		}
+	}
+	return t, nil
+}
+
+// ParseGlob parses the files that match pattern, as ParseFiles does.
+func ParseGlob(pattern string) (*Template, error) { return parseGlob(nil, pattern) }
+
+// ParseGlob parses the files that match pattern into t's set.
+func (t *Template) ParseGlob(pattern string) (*Template, error) {
+	t.init()
+	return parseGlob(t, pattern)
+}
+
+func parseGlob(t *Template, pattern string) (*Template, error) {
+	files, err := filepath.Glob(pattern)
+	if err != nil {
+		return nil, err
+	}
+	if len(files) == 0 {
+		return nil, fmt.Errorf("template: pattern matches no files: %#q", pattern)
+	}
+	return parseFiles(t, files...)
 }
 
 // AddParseTree associates the tree with t under the given name.
