@@ -332,6 +332,11 @@ type Replacer struct {
 	oldnew []string
 }
 
+// WriteString writes s with the replacements performed to w.
+func (r *Replacer) WriteString(w io.Writer, s string) (n int, err error) {
+	return io.WriteString(w, r.Replace(s))
+}
+
 func (r *Replacer) Replace(s string) string {
 	var b []byte
 	for i := 0; i < len(s); {

@@ -186,3 +186,67 @@ func (h *dumper) Close() (err error) {
 	_, err = h.w.Write(h.rightChars[:nBytes+2])
 	return
 }
+
+const streamChunk = 1024
+
+type encoder struct {
+	w   io.Writer
+	err error
+	out [streamChunk]byte
+}
+
+// NewEncoder returns a writer that writes lowercase hex of what it is given to w.
+func NewEncoder(w io.Writer) io.Writer { return &encoder{w: w} }
+
+func (e *encoder) Write(p []byte) (n int, err error) {
+	for len(p) > 0 && e.err == nil {
+		k := len(p)
+		if k > streamChunk/2 {
+			k = streamChunk / 2
+		}
+		m := Encode(e.out[:], p[:k])
+		var w int
+		w, e.err = e.w.Write(e.out[:m])
+		n += w / 2
+		p = p[k:]
+	}
+	return n, e.err
+}
+
+type decoder struct {
+	r   io.Reader
+	err error
+	in  []byte
+	buf [streamChunk]byte
+}
+
+// NewDecoder returns a reader that decodes the hex text read from r.
+func NewDecoder(r io.Reader) io.Reader { return &decoder{r: r} }
+
+func (d *decoder) Read(p []byte) (int, error) {
+	if len(d.in) < 2 && d.err == nil {
+		kept := copy(d.buf[:], d.in)
+		got, err := d.r.Read(d.buf[kept:])
+		d.in, d.err = d.buf[:kept+got], err
+		if d.err == io.EOF && len(d.in)%2 == 1 {
+			if _, ok := fromHexChar(d.in[len(d.in)-1]); ok {
+				d.err = io.ErrUnexpectedEOF
+			} else {
+				d.err = InvalidByteError(d.in[len(d.in)-1])
+			}
+		}
+	}
+	if avail := len(d.in) / 2; len(p) > avail {
+		p = p[:avail]
+	}
+	n, err := Decode(p, d.in[:2*len(p)])
+	d.in = d.in[2*n:]
+	if err != nil {
+		d.in, d.err = nil, err
+	}
+	// the stream's own error only once the buffered text is used up
+	if len(d.in) < 2 {
+		return n, d.err
+	}
+	return n, err
+}

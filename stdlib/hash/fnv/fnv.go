@@ -1,7 +1,10 @@
 // Package fnv: the Fowler–Noll–Vo non-cryptographic hashes.
 package fnv
 
-import "hash"
+import (
+	"hash"
+	"math/bits"
+)
 
 type (
 	sum32  uint32
@@ -102,3 +105,55 @@ func (s *sum32) Sum(in []byte) []byte  { return be32(in, uint32(*s)) }
 func (s *sum32a) Sum(in []byte) []byte { return be32(in, uint32(*s)) }
 func (s *sum64) Sum(in []byte) []byte  { return be64(in, uint64(*s)) }
 func (s *sum64a) Sum(in []byte) []byte { return be64(in, uint64(*s)) }
+
+// The 128-bit forms keep the sum as {high, low} words; the prime is 2^88 + 0x13b.
+type (
+	sum128  [2]uint64
+	sum128a [2]uint64
+)
+
+const (
+	offset128Hi  = 0x6c62272e07bb0142
+	offset128Lo  = 0x62b821756295c58d
+	prime128Low  = 0x13b
+	prime128High = 24 // the 2^88 term, as a shift of the low word into the high one
+)
+
+func New128() hash.Hash {
+	s := sum128{offset128Hi, offset128Lo}
+	return &s
+}
+func New128a() hash.Hash {
+	s := sum128a{offset128Hi, offset128Lo}
+	return &s
+}
+
+func mul128(hi, lo uint64) (uint64, uint64) {
+	h, l := bits.Mul64(prime128Low, lo)
+	return h + hi*prime128Low + lo<<prime128High, l
+}
+
+func (s *sum128) Write(data []byte) (int, error) {
+	for _, c := range data {
+		s[0], s[1] = mul128(s[0], s[1])
+		s[1] ^= uint64(c)
+	}
+	return len(data), nil
+}
+func (s *sum128a) Write(data []byte) (int, error) {
+	for _, c := range data {
+		s[1] ^= uint64(c)
+		s[0], s[1] = mul128(s[0], s[1])
+	}
+	return len(data), nil
+}
+
+func (s *sum128) Reset()          { *s = sum128{offset128Hi, offset128Lo} }
+func (s *sum128a) Reset()         { *s = sum128a{offset128Hi, offset128Lo} }
+func (s *sum128) Size() int       { return 16 }
+func (s *sum128a) Size() int      { return 16 }
+func (s *sum128) BlockSize() int  { return 1 }
+func (s *sum128a) BlockSize() int { return 1 }
+
+func (s *sum128) Sum(in []byte) []byte  { return be64(be64(in, s[0]), s[1]) }
+func (s *sum128a) Sum(in []byte) []byte { return be64(be64(in, s[0]), s[1]) }

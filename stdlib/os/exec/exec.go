@@ -3,6 +3,7 @@ package exec
 
 import (
 	"bytes"
+	"context"
 	"errors"
 	"io"
 	"io/fs"
@@ -82,6 +83,8 @@ type Cmd struct {
 	ProcessState *os.ProcessState
 	Err          error
 
+	ctx             context.Context
+	waitDone        chan struct{}
 	closeAfterStart []*os.File
 	closeAfterWait  []*os.File
 	copiers         []func() error
@@ -101,6 +104,17 @@ func Command(name string, arg ...string) *Cmd {
 			cmd.Err = err
 		}
 	}
+	return cmd
+}
+
+// CommandContext is like Command, but the process is killed when ctx is done before it
+// exits on its own.
+func CommandContext(ctx context.Context, name string, arg ...string) *Cmd {
+	if ctx == nil {
+		panic("nil Context")
+	}
+	cmd := Command(name, arg...)
+	cmd.ctx = ctx
 	return cmd
 }
 
@@ -198,6 +212,15 @@ func (c *Cmd) Start() error {
 	if c.Process != nil {
 		return errors.New("exec: already started")
 	}
+	if c.ctx != nil {
+		select {
+		case <-c.ctx.Done():
+			c.closeAll(c.closeAfterStart)
+			c.closeAll(c.closeAfterWait)
+			return c.ctx.Err()
+		default:
+		}
+	}
 	files := make([]*os.File, 0, 3+len(c.ExtraFiles))
 	in, err := c.childFile(0, c.Stdin, nil)
 	if err == nil {
@@ -233,6 +256,16 @@ func (c *Cmd) Start() error {
 		go func(fn func() error) { c.done <- fn() }(fn)
 	}
 	c.copiers = nil
+	if c.ctx != nil {
+		c.waitDone = make(chan struct{})
+		go func(p *os.Process, done <-chan struct{}) {
+			select {
+			case <-c.ctx.Done():
+				p.Kill()
+			case <-done:
+			}
+		}(c.Process, c.waitDone)
+	}
 	return nil
 }
 
@@ -250,6 +283,9 @@ func (c *Cmd) Wait() error {
 	}
 	c.finished = true
 	state, err := c.Process.Wait()
+	if c.waitDone != nil {
+		close(c.waitDone)
+	}
 	var copyError error
 	for i := 0; i < c.pending; i++ {
 		if err := <-c.done; err != nil && copyError == nil {
