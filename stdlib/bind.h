@@ -1,7 +1,10 @@
-// Natives with C++ signatures: bind<F>("pkg", "name") registers F for the bodiless Go function
-// `name` of package `pkg`, converting arguments and results as host tables do (convert.h).
-// The Go declaration must have the layout of F's signature (std::string_view or go::String for
-// string, go::Int for int, std::tuple for several results ...).
+// Natives of the embedded packages. Each embedded package is a host table over its Go file
+// (tables()); a registration function adds natives to it while the tables are built:
+// bind<F>("pkg", "name") binds F to the bodiless Go function `name` of package `pkg`, converting
+// arguments and results as host tables do (convert.h) — the Go declaration must have the layout of
+// F's signature (std::string_view or go::String for string, go::Int for int, std::tuple for
+// several results ...), which binding checks; native("pkg", "name", fn) binds a function in the
+// VM's ABI (Go-layout parameter and result structs).
 #pragma once
 
 #include <gc/gc.h>
@@ -14,10 +17,18 @@
 
 namespace zerl::stdlib {
 
+// The embedded packages' tables, built once: import path -> table over the package's Go file.
+const host::Registry& tables();
+
+// The table of embedded package `path` (only while tables() builds them).
+host::Table& package(std::string_view path);
+
 template <auto F>
 void bind(std::string_view path, std::string_view name) {
-  using Sig = typename host::detail::FnTraits<decltype(F)>::Sig;
-  vm::register_native(path, name, &host::detail::native_call<Sig, host::detail::CallFn<F>>);
+  package(path).native<F>(std::string(name));
+}
+inline void native(std::string_view path, std::string_view name, host::NativeFn fn) {
+  package(path).native(std::string(name), fn);
 }
 
 // A C++ object owned by a collected cell: scripts hold the cell's address (a pointer-typed Go

@@ -140,19 +140,11 @@ vm::Func* Program::func_of(T::Func* f) {
     jobs.push_back({out, f});
   } else {
     out->kind = vm::FuncKind::Native;
-    std::string path = f->pkg ? f->pkg->path : "main";
-    std::string key = f->name;
-    if (recv) {
-      T::Type* r = recv;
-      bool ptr = false;
-      if (auto* p = r->as<T::Pointer>()) r = p->elem, ptr = true;
-      std::string tn = r->as<T::Named>() ? r->as<T::Named>()->obj->name : r->str();
-      key = (ptr ? "(*" + tn + ")." : tn + ".") + f->name;
-    }
-    // A host table binds its functions through the checker's object; embedded packages by name.
-    out->native = f->host ? reinterpret_cast<vm::NativeFn>(f->host) : vm::find_native(path, key);
+    // Host tables (the standard library's included) bind natives through the checker's object.
+    out->native = reinterpret_cast<vm::NativeFn>(f->host);
     if (!out->native) {
-      errors.push_back(path + "." + key + ": function has no body and no native binding");
+      errors.push_back((f->pkg ? f->pkg->path : std::string("main")) + "." + func_name(f) +
+                       ": function has no body and no native binding");
       out->native = native_missing;
     }
     out->finish();

@@ -347,5 +347,57 @@ TEST(HostTable, MistakesFailTheImportWithAMessage) {
   }
 }
 
+
+go::Int twice(go::Int v) { return 2 * v; }
+std::string shout(std::string s) {
+  s.push_back('!');
+  return s;
+}
+
+// A Go package as one file: its bodiless functions are the table's natives, its unexported names
+// stay unexported, and every mistake fails the import with the function's name.
+TEST(HostTable, GoFilePackagesBindTheirNatives) {
+  const char* text =
+      "package gofile\n\nfunc twice(int) int\nfunc Shout(string) string\nfunc raw() int\n"
+      "func Twice(v int) int { return twice(v) + raw() }\n";
+  auto good = [&] {
+    auto t = std::make_shared<host::Table>("gofile");
+    t->file(text).native<&twice>("twice").native<&shout>("Shout");
+    t->native("raw", [](const void*, void* r) { *static_cast<int64_t*>(r) = 1; });
+    return t;
+  };
+  {
+    Interpreter in;
+    in.use(host::provider({{"gofile", good()}}));
+    auto r = in.eval("import \"fmt\"\nimport \"gofile\"\nfmt.Sprint(gofile.Twice(20), gofile.Shout(\"hi\"))");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.value_text, "41hi!");
+    r = in.eval("gofile.twice(1)");
+    EXPECT_NE(r.error.find("not exported"), std::string::npos) << r.error;
+  }
+  struct Case {
+    const char* what;
+    std::function<void(host::Table&)> fill;
+    const char* want;
+  } cases[] = {
+      {"wrong signature", [](host::Table& t) { t.native<&shout>("twice"); }, "gofile.twice: the C++ signature's layout"},
+      {"has a body", [](host::Table& t) { t.native<&twice>("Twice"); }, "gofile.Twice: a native for a function that has a body"},
+      {"not declared", [](host::Table& t) { t.native<&twice>("thrice"); }, "gofile.thrice: host function missing"},
+      {"no native", [](host::Table& t) { t.native<&twice>("twice").native<&shout>("Shout"); },
+       "gofile.raw: function has no body and no native binding"},
+      {"declarations too", [](host::Table& t) { t.func<&twice>("More"); }, "holds natives only"},
+  };
+  for (auto& c : cases) {
+    auto t = std::make_shared<host::Table>("gofile");
+    t->file(text);
+    c.fill(*t);
+    Interpreter in;
+    in.use(host::provider({{"gofile", t}}));
+    auto r = in.eval("import \"gofile\"\nvar _ = gofile.Twice(1)");
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_NE(r.error.find(c.want), std::string::npos) << c.what << ": " << r.error;
+  }
+}
+
 }  // namespace
 }  // namespace zerl

@@ -98,6 +98,20 @@ Table& Table::add_func(std::string name, NativeFn fn, const SigInfo* sig) {
   return add(std::move(e));
 }
 
+Table& Table::add_native(std::string name, NativeFn fn, const SigInfo* sig) {
+  for (auto& n : natives_)
+    if (n.name == name) return error("native \"" + name + "\" registered twice");
+  natives_.push_back({std::move(name), fn, sig});
+  return *this;
+}
+
+Table& Table::file(std::string go_text) {
+  if (has_file_) return error("Go file given twice");
+  file_ = std::move(go_text);
+  has_file_ = true;
+  return *this;
+}
+
 Table& Table::untyped(std::string name, std::string literal, Literal kind) {
   if (!plausible_literal(literal, kind)) return error(name + ": not a literal of its kind: " + literal);
   Entry e{Kind::Untyped, std::move(name)};
@@ -220,6 +234,7 @@ struct Writer {
 }  // namespace
 
 std::string Table::go_source() const {
+  if (has_file_) return file_;
   Writer w{*this, {}};
   std::string& o = w.out;
   o += "package " + package_ + "\n\n";
@@ -305,12 +320,16 @@ bool bind_func(T::Package* pkg, const std::string& name, NativeFn fn, const SigI
     *err = pkg->path + "." + name + ": host function missing from its declarations";
     return false;
   }
+  if (f->decl && f->decl->body) {
+    *err = pkg->path + "." + name + ": a native for a function that has a body";
+    return false;
+  }
   T::Signature* s = f->sig();
   size_t psize = 0, rsize = 0;
   auto poffs = go_offsets(s->params, &psize);
   auto roffs = go_offsets(s->results, &rsize);
-  if (poffs != sig->param_offsets || roffs != sig->result_offsets || psize != sig->params_size ||
-      rsize != sig->results_size) {
+  if (sig && (poffs != sig->param_offsets || roffs != sig->result_offsets || psize != sig->params_size ||
+      rsize != sig->results_size)) {
     *err = pkg->path + "." + name + ": the C++ signature's layout differs from " + s->str();
     return false;
   }
@@ -328,6 +347,13 @@ bool Table::bind(T::Package* pkg, std::string* err) const {
       return false;
     }
   }
+  if (has_file_ && (!entries_.empty() || !imports_.empty() || !extra_.empty())) {
+    *err = pkg->path + ": a table with a Go file holds natives only";
+    return false;
+  }
+  for (auto& n : natives_)
+    if (!bind_func(pkg, n.name, n.fn, n.sig, err)) return false;
+  if (has_file_) return true;  // a Go package: its own export rules hold
   pkg->is_host = true;
   pkg->host_table = const_cast<Table*>(this);
   for (auto& e : entries_) {

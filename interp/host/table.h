@@ -321,6 +321,19 @@ class Table : public go::TypeNames {
   Table& import(std::string path);
   // Extra Go declarations of the package (helpers that are simpler in Go).
   Table& source(std::string go_decls);
+  // The package as one whole Go file (package clause, imports, declarations) instead of rendered
+  // declarations: a Go package whose bodiless functions the table's natives implement. Its
+  // unexported names stay unexported. Such a table holds natives only.
+  Table& file(std::string go_text);
+  // The native of the bodiless function `name` of the table's own Go text (file() or source()).
+  // A C++ signature is checked against the Go declaration's layout when the table is bound.
+  template <auto F>
+  Table& native(std::string name) {
+    using Sig = typename detail::FnTraits<decltype(F)>::Sig;
+    return add_native(std::move(name), &detail::native_call<Sig, detail::CallFn<F>>, detail::SigOf<Sig>::info());
+  }
+  // A native in the VM's ABI (Go-layout parameter and result structs), bound unchecked.
+  Table& native(std::string name, NativeFn fn) { return add_native(std::move(name), fn, nullptr); }
   // A name that source() declares, listed among the table's keys as a symbol of the given kind.
   Table& declared(std::string name, Kind as = Kind::Func);
 
@@ -384,6 +397,7 @@ class Table : public go::TypeNames {
 
  private:
   Table& add_func(std::string name, NativeFn fn, const SigInfo* sig);
+  Table& add_native(std::string name, NativeFn fn, const SigInfo* sig);
   Table& add(Entry e) {
     add_index(std::move(e));
     return *this;
@@ -398,6 +412,14 @@ class Table : public go::TypeNames {
   std::unordered_map<std::type_index, std::string> type_names_, externs_;
   std::vector<std::string> imports_;
   std::string extra_;
+  std::string file_;
+  bool has_file_ = false;
+  struct Native {
+    std::string name;
+    NativeFn fn;
+    const SigInfo* sig;  // null: unchecked
+  };
+  std::vector<Native> natives_;
   std::vector<std::unique_ptr<detail::Callable>> callables_;
   std::vector<NativeFn> trampolines_;
   mutable std::vector<std::string> errors_;

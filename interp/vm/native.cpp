@@ -1,35 +1,5 @@
 #include "interp/vm/native.h"
 
-#include <map>
-#include <mutex>
-#include <string>
-
-namespace zerl::vm {
-
-namespace {
-std::map<std::string, NativeFn, std::less<>>& table() {
-  static std::map<std::string, NativeFn, std::less<>> t;
-  return t;
-}
-std::mutex& table_mu() {
-  static std::mutex m;
-  return m;
-}
-}  // namespace
-
-void register_native(std::string_view path, std::string_view name, NativeFn fn) {
-  std::lock_guard lk(table_mu());
-  table()[std::string(path) + "\x01" + std::string(name)] = fn;
-}
-
-NativeFn find_native(std::string_view path, std::string_view name) {
-  std::lock_guard lk(table_mu());
-  auto it = table().find(std::string(path) + "\x01" + std::string(name));
-  return it == table().end() ? nullptr : it->second;
-}
-
-}  // namespace zerl::vm
-
 #include "interp/vm/vm.h"
 
 namespace zerl::vm {

@@ -1,26 +1,11 @@
-// Host functions bound to bodiless Go declarations of embedded packages, by import path and
-// name ("Index", or "T.Method" / "(*T).Method" for methods).
+// Helpers for natives: the VM's view of strings, program arguments, script call sites.
 #pragma once
 
-#include <string_view>
-
-#include "interp/vm/func.h"
-
-namespace zerl::vm {
-
-void register_native(std::string_view path, std::string_view name, NativeFn fn);
-NativeFn find_native(std::string_view path, std::string_view name);
-
-// Registration at static-initialisation time: `static vm::NativeReg r("strings", "Index", fn);`
-struct NativeReg {
-  NativeReg(std::string_view path, std::string_view name, NativeFn fn) { register_native(path, name, fn); }
-};
-
-}  // namespace zerl::vm
-
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "interp/vm/func.h"
 #include "interp/runtime/string.h"
 #include "interp/runtime/value.h"
 

@@ -4,6 +4,7 @@
 #include "interp/runtime/iface.h"
 #include "interp/runtime/panic.h"
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/natives.h"
 
 namespace zerl::stdlib {
@@ -16,11 +17,11 @@ struct AssignArgs {
 }  // namespace
 
 void register_errors_natives() {
-  vm::register_native("errors", "isComparable", [](const void* p, void* r) {
+  stdlib::native("errors", "isComparable", [](const void* p, void* r) {
     auto* e = static_cast<const rt::GoEface*>(p);
     *static_cast<bool*>(r) = !e->type || e->type->comparable;
   });
-  vm::register_native("errors", "checkTarget", [](const void* p, void*) {
+  stdlib::native("errors", "checkTarget", [](const void* p, void*) {
     auto* t = static_cast<const rt::GoEface*>(p);
     if (!t->type || t->type->kind != rt::Kind::Pointer || !t->data)
       rt::panic_plain("errors: target must be a non-nil pointer");
@@ -28,7 +29,7 @@ void register_errors_natives() {
     if (!e->is_interface() && !rt::implements(rt::error_type(), e))
       rt::panic_plain("errors: *target must be interface or implement error");
   });
-  vm::register_native("errors", "assignTo", [](const void* p, void* r) {
+  stdlib::native("errors", "assignTo", [](const void* p, void* r) {
     auto* a = static_cast<const AssignArgs*>(p);
     bool ok = false;
     if (a->err.itab) {

@@ -1,5 +1,6 @@
 // fmt's natives: the formatting engine over []interface{} operands.
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/fmt/format.h"
 #include "stdlib/natives.h"
 
@@ -17,23 +18,23 @@ struct ErrorfRes {
 }  // namespace
 
 void register_fmt_natives() {
-  vm::register_native("fmt", "Sprintf", [](const void* p, void* r) {
+  stdlib::native("fmt", "Sprintf", [](const void* p, void* r) {
     auto* a = static_cast<const FmtArgs*>(p);
     std::string out;
     fmt::sprintf(out, a->format, a->args);
     *static_cast<rt::GoString*>(r) = vm::gostr(out);
   });
-  vm::register_native("fmt", "Sprint", [](const void* p, void* r) {
+  stdlib::native("fmt", "Sprint", [](const void* p, void* r) {
     std::string out;
     fmt::sprint(out, *static_cast<const rt::GoSlice*>(p));
     *static_cast<rt::GoString*>(r) = vm::gostr(out);
   });
-  vm::register_native("fmt", "Sprintln", [](const void* p, void* r) {
+  stdlib::native("fmt", "Sprintln", [](const void* p, void* r) {
     std::string out;
     fmt::sprintln(out, *static_cast<const rt::GoSlice*>(p));
     *static_cast<rt::GoString*>(r) = vm::gostr(out);
   });
-  vm::register_native("fmt", "errorf", [](const void* p, void* r) {
+  stdlib::native("fmt", "errorf", [](const void* p, void* r) {
     auto* a = static_cast<const FmtArgs*>(p);
     std::string out;
     int64_t w = -1;

@@ -5,12 +5,13 @@
 #include <ctime>
 
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/natives.h"
 
 namespace zerl::stdlib {
 
 void register_log_natives() {
-  vm::register_native("log", "timestamp", [](const void* p, void* r) {
+  stdlib::native("log", "timestamp", [](const void* p, void* r) {
     int64_t flag = *static_cast<const int64_t*>(p);
     timeval tv;
     gettimeofday(&tv, nullptr);

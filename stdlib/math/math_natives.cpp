@@ -3,17 +3,18 @@
 #include <cstring>
 
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/natives.h"
 
 namespace zerl::stdlib {
 
 #define F1(name, expr)                                                      \
-  vm::register_native("math", name, [](const void* p, void* r) {           \
+  stdlib::native("math", name, [](const void* p, void* r) {           \
     double x = *static_cast<const double*>(p);                              \
     *static_cast<double*>(r) = (expr);                                      \
   })
 #define F2(name, expr)                                                      \
-  vm::register_native("math", name, [](const void* p, void* r) {           \
+  stdlib::native("math", name, [](const void* p, void* r) {           \
     double x = static_cast<const double*>(p)[0], y = static_cast<const double*>(p)[1]; \
     *static_cast<double*>(r) = (expr);                                      \
   })
@@ -71,7 +72,7 @@ void register_math_natives() {
   F1("Y0", x < 0 ? NAN : ::y0(x));
   F1("Y1", x < 0 ? NAN : ::y1(x));
   F1("Logb", std::logb(x));
-  vm::register_native("math", "FMA", [](const void* p, void* r) {
+  stdlib::native("math", "FMA", [](const void* p, void* r) {
     auto* a = static_cast<const double*>(p);
     *static_cast<double*>(r) = std::fma(a[0], a[1], a[2]);
   });
@@ -79,15 +80,15 @@ void register_math_natives() {
     int64_t n;
     double x;
   };
-  vm::register_native("math", "jn", [](const void* p, void* r) {
+  stdlib::native("math", "jn", [](const void* p, void* r) {
     auto* a = static_cast<const IntF*>(p);
     *static_cast<double*>(r) = ::jn(int(a->n), a->x);
   });
-  vm::register_native("math", "yn", [](const void* p, void* r) {
+  stdlib::native("math", "yn", [](const void* p, void* r) {
     auto* a = static_cast<const IntF*>(p);
     *static_cast<double*>(r) = ::yn(int(a->n), a->x);
   });
-  vm::register_native("math", "Lgamma", [](const void* p, void* r) {
+  stdlib::native("math", "Lgamma", [](const void* p, void* r) {
     struct Res {
       double v;
       int64_t sign;
@@ -96,28 +97,28 @@ void register_math_natives() {
     double v = ::lgamma_r(*static_cast<const double*>(p), &sign);
     *static_cast<Res*>(r) = Res{v, sign};
   });
-  vm::register_native("math", "Nextafter32", [](const void* p, void* r) {
+  stdlib::native("math", "Nextafter32", [](const void* p, void* r) {
     auto* a = static_cast<const float*>(p);
     *static_cast<float*>(r) = std::nextafter(a[0], a[1]);
   });
   F1("Erf", std::erf(x));
-  vm::register_native("math", "Float64bits", [](const void* p, void* r) { std::memcpy(r, p, 8); });
-  vm::register_native("math", "Float64frombits", [](const void* p, void* r) { std::memcpy(r, p, 8); });
-  vm::register_native("math", "Float32bits", [](const void* p, void* r) { std::memcpy(r, p, 4); });
-  vm::register_native("math", "Float32frombits", [](const void* p, void* r) { std::memcpy(r, p, 4); });
-  vm::register_native("math", "Frexp", [](const void* p, void* r) {
+  stdlib::native("math", "Float64bits", [](const void* p, void* r) { std::memcpy(r, p, 8); });
+  stdlib::native("math", "Float64frombits", [](const void* p, void* r) { std::memcpy(r, p, 8); });
+  stdlib::native("math", "Float32bits", [](const void* p, void* r) { std::memcpy(r, p, 4); });
+  stdlib::native("math", "Float32frombits", [](const void* p, void* r) { std::memcpy(r, p, 4); });
+  stdlib::native("math", "Frexp", [](const void* p, void* r) {
     int e = 0;
     double f = *static_cast<const double*>(p);
     double fr = std::frexp(f, &e);
     static_cast<double*>(r)[0] = fr;
     static_cast<int64_t*>(r)[1] = (std::isinf(f) || std::isnan(f) || f == 0) ? 0 : e;
   });
-  vm::register_native("math", "Ldexp", [](const void* p, void* r) {
+  stdlib::native("math", "Ldexp", [](const void* p, void* r) {
     double f = static_cast<const double*>(p)[0];
     int64_t e = static_cast<const int64_t*>(p)[1];
     *static_cast<double*>(r) = std::ldexp(f, int(std::max<int64_t>(-100000, std::min<int64_t>(100000, e))));
   });
-  vm::register_native("math", "Modf", [](const void* p, void* r) {
+  stdlib::native("math", "Modf", [](const void* p, void* r) {
     double ip;
     double f = *static_cast<const double*>(p);
     double fr = std::modf(f, &ip);

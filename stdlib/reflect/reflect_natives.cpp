@@ -18,6 +18,7 @@
 #include "interp/runtime/slice.h"
 #include "interp/types/checker.h"
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "interp/vm/vm.h"
 #include "stdlib/natives.h"
 
@@ -367,7 +368,7 @@ T& res(void* p, size_t off) {
 const RType* D(const void* p, size_t off = 0) { return arg<const RType*>(p, off); }  // uintptr desc
 const RType* W(const void* p, size_t off = 0) { return unwrap(arg<void*>(p, off)); }  // *rtype
 
-#define NATIVE(name) vm::register_native("reflect", name, [](const void* a, [[maybe_unused]] void* r)
+#define NATIVE(name) stdlib::native("reflect", name, [](const void* a, [[maybe_unused]] void* r)
 
 void register_type_natives() {
   NATIVE("typeOf") { res<void*>(r, 0) = wrapper(arg<rt::GoEface>(a, 0).type); });

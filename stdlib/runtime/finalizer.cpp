@@ -12,6 +12,7 @@
 #include "interp/runtime/print.h"
 #include "interp/runtime/rtype.h"
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "interp/vm/vm.h"
 #include "stdlib/natives.h"
 
@@ -84,7 +85,7 @@ void start_thread() {
 }  // namespace
 
 void register_finalizer_natives() {
-  vm::register_native("runtime", "SetFinalizer", [](const void* p, void*) {
+  stdlib::native("runtime", "SetFinalizer", [](const void* p, void*) {
     auto* a = static_cast<const rt::GoEface*>(p);
     const rt::GoEface& obj = a[0];
     const rt::GoEface& fin = a[1];

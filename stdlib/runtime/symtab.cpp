@@ -8,6 +8,7 @@
 #include <gc/gc.h>
 
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/natives.h"
 
 namespace zerl::stdlib {
@@ -33,16 +34,16 @@ const vm::Func* fn_arg(const void* p) { return *static_cast<const vm::Func* cons
 }  // namespace
 
 void register_symtab_natives() {
-  vm::register_native("runtime", "funcForPC", [](const void* p, void* r) {
+  stdlib::native("runtime", "funcForPC", [](const void* p, void* r) {
     *static_cast<void**>(r) = func_handle(vm::func_for_pc(*static_cast<const uintptr_t*>(p)));
   });
-  vm::register_native("runtime", "funcName", [](const void* p, void* r) {
+  stdlib::native("runtime", "funcName", [](const void* p, void* r) {
     *static_cast<rt::GoString*>(r) = vm::gostr(fn_arg(p)->name);
   });
-  vm::register_native("runtime", "funcEntry", [](const void* p, void* r) {
+  stdlib::native("runtime", "funcEntry", [](const void* p, void* r) {
     *static_cast<uintptr_t*>(r) = uintptr_t(fn_arg(p)->code.data());
   });
-  vm::register_native("runtime", "funcFileLine", [](const void* p, void* r) {
+  stdlib::native("runtime", "funcFileLine", [](const void* p, void* r) {
     struct Args {
       const vm::Func* f;
       uintptr_t pc;
@@ -57,7 +58,7 @@ void register_symtab_natives() {
     auto* at = reinterpret_cast<const vm::Instr*>(a->pc);
     out->line = a->f->line_at(at);
   });
-  vm::register_native("runtime", "GOROOT", [](const void*, void* r) {
+  stdlib::native("runtime", "GOROOT", [](const void*, void* r) {
     // $GOROOT, else an installed Go tree
     std::string root;
     if (const char* e = std::getenv("GOROOT"); e && *e) {

@@ -4,6 +4,7 @@
 #include "interp/runtime/panic.h"
 #include "interp/runtime/rtype.h"
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/natives.h"
 
 namespace zerl::stdlib {
@@ -16,10 +17,10 @@ const rt::GoSlice& slice_of(const rt::GoEface& e) {
 }  // namespace
 
 void register_sort_natives() {
-  vm::register_native("sort", "sliceLen", [](const void* p, void* r) {
+  stdlib::native("sort", "sliceLen", [](const void* p, void* r) {
     *static_cast<int64_t*>(r) = slice_of(*static_cast<const rt::GoEface*>(p)).len;
   });
-  vm::register_native("sort", "swapElems", [](const void* p, void*) {
+  stdlib::native("sort", "swapElems", [](const void* p, void*) {
     struct A {
       rt::GoEface x;
       int64_t i, j;

@@ -59,7 +59,7 @@ void register_strconv_natives() {
     }
     return std::tuple<double, double, go::Int, std::string>(res.value.real(), res.value.imag(), code, msg);
   }>("strconv", "parseComplex");
-  vm::register_native("strconv", "parseInt", [](const void* p, void* r) {
+  stdlib::native("strconv", "parseInt", [](const void* p, void* r) {
     struct A {
       rt::GoString s;
       int64_t base, bits;
@@ -67,7 +67,7 @@ void register_strconv_natives() {
     auto* a = static_cast<const A*>(p);
     fill(static_cast<ParseRes<int64_t>*>(r), sc::ParseInt(sv(a->s), int(a->base), int(a->bits)));
   });
-  vm::register_native("strconv", "parseUint", [](const void* p, void* r) {
+  stdlib::native("strconv", "parseUint", [](const void* p, void* r) {
     struct A {
       rt::GoString s;
       int64_t base, bits;
@@ -75,7 +75,7 @@ void register_strconv_natives() {
     auto* a = static_cast<const A*>(p);
     fill(static_cast<ParseRes<uint64_t>*>(r), sc::ParseUint(sv(a->s), int(a->base), int(a->bits)));
   });
-  vm::register_native("strconv", "parseFloat", [](const void* p, void* r) {
+  stdlib::native("strconv", "parseFloat", [](const void* p, void* r) {
     struct A {
       rt::GoString s;
       int64_t bits;
@@ -83,15 +83,15 @@ void register_strconv_natives() {
     auto* a = static_cast<const A*>(p);
     fill(static_cast<ParseRes<double>*>(r), sc::ParseFloat(sv(a->s), int(a->bits)));
   });
-  vm::register_native("strconv", "FormatInt", [](const void* p, void* r) {
+  stdlib::native("strconv", "FormatInt", [](const void* p, void* r) {
     auto* a = static_cast<const int64_t*>(p);
     *static_cast<rt::GoString*>(r) = gostr(sc::FormatInt(a[0], int(a[1])));
   });
-  vm::register_native("strconv", "FormatUint", [](const void* p, void* r) {
+  stdlib::native("strconv", "FormatUint", [](const void* p, void* r) {
     auto* a = static_cast<const uint64_t*>(p);
     *static_cast<rt::GoString*>(r) = gostr(sc::FormatUint(a[0], int(a[1])));
   });
-  vm::register_native("strconv", "FormatFloat", [](const void* p, void* r) {
+  stdlib::native("strconv", "FormatFloat", [](const void* p, void* r) {
     struct A {
       double f;
       uint8_t fmt;
@@ -100,28 +100,28 @@ void register_strconv_natives() {
     auto* a = static_cast<const A*>(p);
     *static_cast<rt::GoString*>(r) = gostr(sc::FormatFloat(a->f, char(a->fmt), int(a->prec), int(a->bits)));
   });
-  vm::register_native("strconv", "Quote", [](const void* p, void* r) {
+  stdlib::native("strconv", "Quote", [](const void* p, void* r) {
     *static_cast<rt::GoString*>(r) = gostr(sc::Quote(sv(*static_cast<const rt::GoString*>(p))));
   });
-  vm::register_native("strconv", "QuoteToASCII", [](const void* p, void* r) {
+  stdlib::native("strconv", "QuoteToASCII", [](const void* p, void* r) {
     *static_cast<rt::GoString*>(r) = gostr(sc::QuoteToASCII(sv(*static_cast<const rt::GoString*>(p))));
   });
-  vm::register_native("strconv", "QuoteRune", [](const void* p, void* r) {
+  stdlib::native("strconv", "QuoteRune", [](const void* p, void* r) {
     *static_cast<rt::GoString*>(r) = gostr(sc::QuoteRune(*static_cast<const int32_t*>(p)));
   });
-  vm::register_native("strconv", "QuoteRuneToASCII", [](const void* p, void* r) {
+  stdlib::native("strconv", "QuoteRuneToASCII", [](const void* p, void* r) {
     *static_cast<rt::GoString*>(r) = gostr(sc::QuoteRuneToASCII(*static_cast<const int32_t*>(p)));
   });
-  vm::register_native("strconv", "CanBackquote", [](const void* p, void* r) {
+  stdlib::native("strconv", "CanBackquote", [](const void* p, void* r) {
     *static_cast<bool*>(r) = sc::CanBackquote(sv(*static_cast<const rt::GoString*>(p)));
   });
-  vm::register_native("strconv", "IsPrint", [](const void* p, void* r) {
+  stdlib::native("strconv", "IsPrint", [](const void* p, void* r) {
     *static_cast<bool*>(r) = sc::IsPrint(*static_cast<const int32_t*>(p));
   });
-  vm::register_native("strconv", "IsGraphic", [](const void* p, void* r) {
+  stdlib::native("strconv", "IsGraphic", [](const void* p, void* r) {
     *static_cast<bool*>(r) = sc::IsGraphic(*static_cast<const int32_t*>(p));
   });
-  vm::register_native("strconv", "unquote", [](const void* p, void* r) {
+  stdlib::native("strconv", "unquote", [](const void* p, void* r) {
     struct R {
       rt::GoString s;
       bool ok;

@@ -1,6 +1,7 @@
 // strings natives over the C++ core.
 #include "interp/runtime/gc.h"
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/natives.h"
 #include "stdlib/strings/strings.h"
 
@@ -54,22 +55,22 @@ rt::GoSlice string_slice(const rt::GoString& src, const std::vector<std::string_
 }  // namespace
 
 #define STR2_INT(name, call)                                                     \
-  vm::register_native("strings", name, [](const void* p, void* r) {              \
+  stdlib::native("strings", name, [](const void* p, void* r) {              \
     auto* a = static_cast<const S2*>(p);                                         \
     *static_cast<int64_t*>(r) = int64_t(call(sv(a->a), sv(a->b)));               \
   })
 #define STR2_BOOL(name, call)                                                    \
-  vm::register_native("strings", name, [](const void* p, void* r) {              \
+  stdlib::native("strings", name, [](const void* p, void* r) {              \
     auto* a = static_cast<const S2*>(p);                                         \
     *static_cast<bool*>(r) = call(sv(a->a), sv(a->b));                           \
   })
 #define STR2_STR(name, call)                                                     \
-  vm::register_native("strings", name, [](const void* p, void* r) {              \
+  stdlib::native("strings", name, [](const void* p, void* r) {              \
     auto* a = static_cast<const S2*>(p);                                         \
     *static_cast<rt::GoString*>(r) = sub_or_copy(a->a, call(sv(a->a), sv(a->b))); \
   })
 #define STR1_STR(name, call)                                                     \
-  vm::register_native("strings", name, [](const void* p, void* r) {              \
+  stdlib::native("strings", name, [](const void* p, void* r) {              \
     auto* a = static_cast<const S1*>(p);                                         \
     *static_cast<rt::GoString*>(r) = sub_or_copy(a->a, call(sv(a->a)));          \
   })
@@ -96,36 +97,36 @@ void register_strings_natives() {
   STR1_STR("ToLower", gs::ToLower);
   STR1_STR("ToTitle", gs::ToTitle);
   STR1_STR("Title", gs::Title);
-  vm::register_native("strings", "IndexByte", [](const void* p, void* r) {
+  stdlib::native("strings", "IndexByte", [](const void* p, void* r) {
     auto* a = static_cast<const SB*>(p);
     *static_cast<int64_t*>(r) = gs::IndexByte(sv(a->a), a->c);
   });
-  vm::register_native("strings", "LastIndexByte", [](const void* p, void* r) {
+  stdlib::native("strings", "LastIndexByte", [](const void* p, void* r) {
     auto* a = static_cast<const SB*>(p);
     *static_cast<int64_t*>(r) = gs::LastIndexByte(sv(a->a), a->c);
   });
-  vm::register_native("strings", "IndexRune", [](const void* p, void* r) {
+  stdlib::native("strings", "IndexRune", [](const void* p, void* r) {
     auto* a = static_cast<const SR*>(p);
     *static_cast<int64_t*>(r) = gs::IndexRune(sv(a->a), a->r);
   });
-  vm::register_native("strings", "ContainsRune", [](const void* p, void* r) {
+  stdlib::native("strings", "ContainsRune", [](const void* p, void* r) {
     auto* a = static_cast<const SR*>(p);
     *static_cast<bool*>(r) = gs::ContainsRune(sv(a->a), a->r);
   });
-  vm::register_native("strings", "SplitN", [](const void* p, void* r) {
+  stdlib::native("strings", "SplitN", [](const void* p, void* r) {
     auto* a = static_cast<const SSN*>(p);
     *static_cast<rt::GoSlice*>(r) = string_slice(a->a, gs::SplitN(sv(a->a), sv(a->b), a->n));
     if (static_cast<rt::GoSlice*>(r)->len == 0 && a->n == 0) *static_cast<rt::GoSlice*>(r) = rt::GoSlice{nullptr, 0, 0};
   });
-  vm::register_native("strings", "SplitAfterN", [](const void* p, void* r) {
+  stdlib::native("strings", "SplitAfterN", [](const void* p, void* r) {
     auto* a = static_cast<const SSN*>(p);
     *static_cast<rt::GoSlice*>(r) = string_slice(a->a, gs::SplitAfterN(sv(a->a), sv(a->b), a->n));
   });
-  vm::register_native("strings", "Fields", [](const void* p, void* r) {
+  stdlib::native("strings", "Fields", [](const void* p, void* r) {
     auto* a = static_cast<const S1*>(p);
     *static_cast<rt::GoSlice*>(r) = string_slice(a->a, gs::Fields(sv(a->a)));
   });
-  vm::register_native("strings", "Join", [](const void* p, void* r) {
+  stdlib::native("strings", "Join", [](const void* p, void* r) {
     struct A {
       rt::GoSlice elems;
       rt::GoString sep;
@@ -136,15 +137,15 @@ void register_strings_natives() {
     for (int64_t i = 0; i < a->elems.len; i++) parts.push_back(sv(e[i]));
     *static_cast<rt::GoString*>(r) = gostr(gs::Join(parts, sv(a->sep)));
   });
-  vm::register_native("strings", "Replace", [](const void* p, void* r) {
+  stdlib::native("strings", "Replace", [](const void* p, void* r) {
     auto* a = static_cast<const SSSN*>(p);
     *static_cast<rt::GoString*>(r) = gostr(gs::Replace(sv(a->a), sv(a->b), sv(a->c), a->n));
   });
-  vm::register_native("strings", "ReplaceAll", [](const void* p, void* r) {
+  stdlib::native("strings", "ReplaceAll", [](const void* p, void* r) {
     auto* a = static_cast<const S3*>(p);
     *static_cast<rt::GoString*>(r) = gostr(gs::ReplaceAll(sv(a->a), sv(a->b), sv(a->c)));
   });
-  vm::register_native("strings", "repeat", [](const void* p, void* r) {
+  stdlib::native("strings", "repeat", [](const void* p, void* r) {
     struct A {
       rt::GoString s;
       int64_t n;

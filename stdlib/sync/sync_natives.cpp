@@ -15,6 +15,7 @@
 #include "interp/runtime/timer.h"
 #include "interp/vm/chan.h"
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/natives.h"
 #include "stdlib/time/time.h"
 
@@ -154,22 +155,22 @@ struct StartTimer {
 }  // namespace
 
 #define ATOMIC_FAMILY(Name, T)                                                                       \
-  vm::register_native("sync/atomic", "Add" Name, [](const void* p, void* r) {                        \
+  stdlib::native("sync/atomic", "Add" Name, [](const void* p, void* r) {                        \
     auto* a = static_cast<const PtrVal<T>*>(p);                                                      \
     ret<T>(r, std::atomic_ref<T>(*a->p).fetch_add(a->v) + a->v);                                     \
   });                                                                                                \
   ATOMIC_LOAD_STORE(Name, T)
 #define ATOMIC_LOAD_STORE(Name, T)                                                                   \
-  vm::register_native("sync/atomic", "Load" Name, [](const void* p, void* r) { ret<T>(r, at<T>(p).load()); }); \
-  vm::register_native("sync/atomic", "Store" Name, [](const void* p, void*) {                        \
+  stdlib::native("sync/atomic", "Load" Name, [](const void* p, void* r) { ret<T>(r, at<T>(p).load()); }); \
+  stdlib::native("sync/atomic", "Store" Name, [](const void* p, void*) {                        \
     auto* a = static_cast<const PtrVal<T>*>(p);                                                      \
     std::atomic_ref<T>(*a->p).store(a->v);                                                           \
   });                                                                                                \
-  vm::register_native("sync/atomic", "Swap" Name, [](const void* p, void* r) {                       \
+  stdlib::native("sync/atomic", "Swap" Name, [](const void* p, void* r) {                       \
     auto* a = static_cast<const PtrVal<T>*>(p);                                                      \
     ret<T>(r, std::atomic_ref<T>(*a->p).exchange(a->v));                                             \
   });                                                                                                \
-  vm::register_native("sync/atomic", "CompareAndSwap" Name, [](const void* p, void* r) {             \
+  stdlib::native("sync/atomic", "CompareAndSwap" Name, [](const void* p, void* r) {             \
     auto* a = static_cast<const PtrCas<T>*>(p);                                                      \
     T expected = a->old;                                                                             \
     ret<bool>(r, std::atomic_ref<T>(*a->p).compare_exchange_strong(expected, a->nw));               \
@@ -183,11 +184,11 @@ void register_sync_natives() {
   ATOMIC_FAMILY("Uint64", uint64_t)
   ATOMIC_FAMILY("Uintptr", uint64_t)
   ATOMIC_LOAD_STORE("Pointer", void*)
-  vm::register_native("sync/atomic", "sameType", [](const void* p, void* r) {
+  stdlib::native("sync/atomic", "sameType", [](const void* p, void* r) {
     auto* a = static_cast<const rt::GoEface*>(p);
     ret(r, a[0].type == a[1].type);
   });
-  vm::register_native("sync/atomic", "spinLock", [](const void* p, void*) {
+  stdlib::native("sync/atomic", "spinLock", [](const void* p, void*) {
     auto l = at<int32_t>(p);
     for (int spins = 0;; spins++) {
       int32_t z = 0;
@@ -195,68 +196,68 @@ void register_sync_natives() {
       if (spins > 64) sched_yield();
     }
   });
-  vm::register_native("sync/atomic", "spinUnlock", [](const void* p, void*) { at<int32_t>(p).store(0); });
+  stdlib::native("sync/atomic", "spinUnlock", [](const void* p, void*) { at<int32_t>(p).store(0); });
 
-  vm::register_native("sync", "mutexLock", mutex_lock);
-  vm::register_native("sync", "mutexTryLock", [](const void* p, void* r) {
+  stdlib::native("sync", "mutexLock", mutex_lock);
+  stdlib::native("sync", "mutexTryLock", [](const void* p, void* r) {
     int32_t z = 0;
     ret(r, at<int32_t>(p).compare_exchange_strong(z, 1));
   });
-  vm::register_native("sync", "mutexUnlock", mutex_unlock);
-  vm::register_native("sync", "semAcquire", sem_acquire);
-  vm::register_native("sync", "semRelease", sem_release);
-  vm::register_native("sync", "atomicAdd", [](const void* p, void* r) {
+  stdlib::native("sync", "mutexUnlock", mutex_unlock);
+  stdlib::native("sync", "semAcquire", sem_acquire);
+  stdlib::native("sync", "semRelease", sem_release);
+  stdlib::native("sync", "atomicAdd", [](const void* p, void* r) {
     auto* a = static_cast<const PtrVal<int32_t>*>(p);
     ret<int32_t>(r, std::atomic_ref<int32_t>(*a->p).fetch_add(a->v) + a->v);
   });
-  vm::register_native("sync", "casInt32", [](const void* p, void* r) {
+  stdlib::native("sync", "casInt32", [](const void* p, void* r) {
     auto* a = static_cast<const PtrCas<int32_t>*>(p);
     int32_t expected = a->old;
     ret(r, std::atomic_ref<int32_t>(*a->p).compare_exchange_strong(expected, a->nw));
   });
-  vm::register_native("sync", "atomicLoad", [](const void* p, void* r) { ret(r, at<uint32_t>(p).load()); });
-  vm::register_native("sync", "atomicStore", [](const void* p, void*) {
+  stdlib::native("sync", "atomicLoad", [](const void* p, void* r) { ret(r, at<uint32_t>(p).load()); });
+  stdlib::native("sync", "atomicStore", [](const void* p, void*) {
     auto* a = static_cast<const PtrVal<uint32_t>*>(p);
     std::atomic_ref<uint32_t>(*a->p).store(a->v);
   });
-  vm::register_native("sync", "wgAdd", wg_add);
-  vm::register_native("sync", "wgWait", wg_wait);
-  vm::register_native("sync", "notifyAdd", [](const void* p, void* r) {
+  stdlib::native("sync", "wgAdd", wg_add);
+  stdlib::native("sync", "wgWait", wg_wait);
+  stdlib::native("sync", "notifyAdd", [](const void* p, void* r) {
     ret(r, rt::notify_add(*static_cast<uint32_t* const*>(p)));
   });
-  vm::register_native("sync", "notifyWait", [](const void* p, void*) {
+  stdlib::native("sync", "notifyWait", [](const void* p, void*) {
     auto* a = static_cast<const NotifyWait*>(p);
     rt::notify_wait(a->list, a->ticket);
   });
-  vm::register_native("sync", "notifyOne", [](const void* p, void*) { rt::notify_one(*static_cast<uint32_t* const*>(p)); });
-  vm::register_native("sync", "notifyAll", [](const void* p, void*) { rt::notify_all(*static_cast<uint32_t* const*>(p)); });
-  vm::register_native("sync", "fatal", [](const void* p, void*) {
+  stdlib::native("sync", "notifyOne", [](const void* p, void*) { rt::notify_one(*static_cast<uint32_t* const*>(p)); });
+  stdlib::native("sync", "notifyAll", [](const void* p, void*) { rt::notify_all(*static_cast<uint32_t* const*>(p)); });
+  stdlib::native("sync", "fatal", [](const void* p, void*) {
     rt::fatal_error(std::string(vm::sv(*static_cast<const rt::GoString*>(p))));
   });
 
   // The setting is kept for scripts; goroutines are threads and all of them run in parallel.
-  vm::register_native("runtime", "GOMAXPROCS", [](const void* p, void* r) {
+  stdlib::native("runtime", "GOMAXPROCS", [](const void* p, void* r) {
     static std::atomic<int64_t> procs{int64_t(std::max(1u, std::thread::hardware_concurrency()))};
     int64_t n = *static_cast<const int64_t*>(p);
     ret(r, n >= 1 ? procs.exchange(n) : procs.load());
   });
 
-  vm::register_native("time", "runtimeNano", [](const void*, void* r) { ret(r, rt::mono_now()); });
-  vm::register_native("time", "sleep", [](const void* p, void*) { rt::sleep_ns(*static_cast<const int64_t*>(p)); });
-  vm::register_native("time", "durationString", [](const void* p, void* r) {
+  stdlib::native("time", "runtimeNano", [](const void*, void* r) { ret(r, rt::mono_now()); });
+  stdlib::native("time", "sleep", [](const void* p, void*) { rt::sleep_ns(*static_cast<const int64_t*>(p)); });
+  stdlib::native("time", "durationString", [](const void* p, void* r) {
     ret(r, vm::gostr(gostd::time::DurationString(*static_cast<const int64_t*>(p))));
   });
-  vm::register_native("time", "startTimer", [](const void* p, void*) {
+  stdlib::native("time", "startTimer", [](const void* p, void*) {
     auto* a = static_cast<const StartTimer*>(p);
     if (a->kind == 0 && rt::chan_elem(static_cast<rt::Chan*>(a->t->t.arg))->size != sizeof(GoTime))
       rt::fatal_error("time: timer natives out of step with time.Time's layout");
     a->t->t.fire = a->kind == 0 ? send_time : run_func;
     rt::timer_start(&a->t->t);
   });
-  vm::register_native("time", "stopTimer", [](const void* p, void* r) {
+  stdlib::native("time", "stopTimer", [](const void* p, void* r) {
     ret(r, rt::timer_stop(&(*static_cast<GoTimer* const*>(p))->t));
   });
-  vm::register_native("time", "resetTimer", [](const void* p, void* r) {
+  stdlib::native("time", "resetTimer", [](const void* p, void* r) {
     struct Args {
       GoTimer* t;
       int64_t when, period;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interp/vm/native.h"
+#include "stdlib/bind.h"
 #include "stdlib/time/time.h"
 
 namespace zerl::stdlib {
@@ -49,7 +50,7 @@ struct ParseOut {
   bool ok;
 };
 
-void reg(const char* name, vm::NativeFn f) { vm::register_native("time", name, f); }
+void reg(const char* name, vm::NativeFn f) { stdlib::native("time", name, f); }
 
 void put_parse(void* r, const gt::Result<gt::Time, gt::ParseError>& res) {
   ParseOut o{};

@@ -12,11 +12,11 @@ namespace uc = zerl::gostd::unicode;
 namespace u8 = zerl::gostd::utf8;
 
 #define PRED(name)                                                                   \
-  vm::register_native("unicode", #name, [](const void* p, void* r) {                 \
+  stdlib::native("unicode", #name, [](const void* p, void* r) {                 \
     *static_cast<bool*>(r) = uc::name(*static_cast<const int32_t*>(p));              \
   })
 #define MAP(name)                                                                    \
-  vm::register_native("unicode", #name, [](const void* p, void* r) {                 \
+  stdlib::native("unicode", #name, [](const void* p, void* r) {                 \
     *static_cast<int32_t*>(r) = uc::name(*static_cast<const int32_t*>(p));           \
   })
 
@@ -62,24 +62,24 @@ void register_unicode_natives() {
     for (size_t i = 0; i < t->n32; i++) d.insert(d.end(), {t->r32[i].lo, t->r32[i].hi, t->r32[i].stride});
     return d;
   }>("unicode", "tableData");
-  vm::register_native("unicode/utf8", "DecodeRuneInString", [](const void* p, void* r) {
+  stdlib::native("unicode/utf8", "DecodeRuneInString", [](const void* p, void* r) {
     auto d = u8::DecodeRuneInString(vm::sv(*static_cast<const rt::GoString*>(p)));
     *static_cast<RuneSize*>(r) = RuneSize{d.r, d.size};
   });
-  vm::register_native("unicode/utf8", "DecodeLastRuneInString", [](const void* p, void* r) {
+  stdlib::native("unicode/utf8", "DecodeLastRuneInString", [](const void* p, void* r) {
     auto d = u8::DecodeLastRuneInString(vm::sv(*static_cast<const rt::GoString*>(p)));
     *static_cast<RuneSize*>(r) = RuneSize{d.r, d.size};
   });
-  vm::register_native("unicode/utf8", "RuneCountInString", [](const void* p, void* r) {
+  stdlib::native("unicode/utf8", "RuneCountInString", [](const void* p, void* r) {
     *static_cast<int64_t*>(r) = int64_t(u8::RuneCountInString(vm::sv(*static_cast<const rt::GoString*>(p))));
   });
-  vm::register_native("unicode/utf8", "ValidString", [](const void* p, void* r) {
+  stdlib::native("unicode/utf8", "ValidString", [](const void* p, void* r) {
     *static_cast<bool*>(r) = u8::ValidString(vm::sv(*static_cast<const rt::GoString*>(p)));
   });
-  vm::register_native("unicode/utf8", "FullRuneInString", [](const void* p, void* r) {
+  stdlib::native("unicode/utf8", "FullRuneInString", [](const void* p, void* r) {
     *static_cast<bool*>(r) = u8::FullRuneInString(vm::sv(*static_cast<const rt::GoString*>(p)));
   });
-  vm::register_native("unicode/utf8", "encode", [](const void* p, void* r) {
+  stdlib::native("unicode/utf8", "encode", [](const void* p, void* r) {
     uint8_t buf[4];
     int n = rt::encode_rune(buf, *static_cast<const int32_t*>(p));
     *static_cast<rt::GoString*>(r) = vm::gostr(std::string_view(reinterpret_cast<char*>(buf), size_t(n)));
