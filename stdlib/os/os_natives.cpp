@@ -56,23 +56,6 @@ void register_runtime_natives() {
     m->heap_idle = free;
     m->num_gc = uint32_t(GC_get_gc_no());
   });
-  stdlib::native("runtime", "Caller", [](const void* p, void* r) {
-    struct Res {
-      uint64_t pc;
-      rt::GoString file;
-      int64_t line;
-      bool ok;
-    };
-    auto* res = static_cast<Res*>(r);
-    std::string file, func;
-    int line = 0;
-    // skip 0 is the caller of runtime.Caller: the innermost script frame
-    bool ok = vm::caller_site(int(*static_cast<const int64_t*>(p)), &file, &line, &func);
-    res->pc = ok ? 1 : 0;
-    res->file = vm::gostr(file);
-    res->line = line;
-    res->ok = ok;
-  });
 }
 
 }  // namespace zerl::stdlib

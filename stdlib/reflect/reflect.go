@@ -1776,3 +1776,58 @@ func setNumber(out, v Value) {
 		}
 	}
 }
+
+// VisibleFields returns the fields of struct type t that FieldByName reaches, unexported ones
+// included, in preorder: an embedded field is followed by the fields it promotes.
+func VisibleFields(t Type) []StructField {
+	if t == nil {
+		panic("reflect: VisibleFields(nil)")
+	}
+	if t.Kind() != Struct {
+		panic("reflect.VisibleFields of non-struct type")
+	}
+	var all []StructField
+	first := map[string]int{} // a name's shallowest occurrence in all
+	onPath := map[Type]bool{}
+	var visit func(t Type, index []int)
+	visit = func(t Type, index []int) {
+		if onPath[t] {
+			return
+		}
+		onPath[t] = true
+		for i := 0; i < t.NumField(); i++ {
+			f := t.Field(i)
+			f.Index = append(append([]int(nil), index...), i)
+			j, seen := first[f.Name]
+			switch {
+			case !seen:
+				first[f.Name] = len(all)
+				all = append(all, f)
+			case len(f.Index) == len(all[j].Index):
+				all[j].Name = "" // equally deep names hide each other
+			case len(f.Index) < len(all[j].Index):
+				all[j].Name = ""
+				first[f.Name] = len(all)
+				all = append(all, f)
+			}
+			if f.Anonymous {
+				ft := f.Type
+				if ft.Kind() == Pointer {
+					ft = ft.Elem()
+				}
+				if ft.Kind() == Struct {
+					visit(ft, f.Index)
+				}
+			}
+		}
+		delete(onPath, t)
+	}
+	visit(t, nil)
+	out := all[:0]
+	for _, f := range all {
+		if f.Name != "" {
+			out = append(out, f)
+		}
+	}
+	return out
+}

@@ -52,6 +52,53 @@ func (f *Func) Entry() uintptr { return funcEntry(f.fn) }
 
 func (f *Func) FileLine(pc uintptr) (file string, line int) { return funcFileLine(f.fn, pc) }
 
+func callers(skip int, pc []uintptr) int
+func stack(skip int) string
+
+// Callers fills pc with the program counters of the calling goroutine's frames: skip 0 is
+// Callers itself, 1 its caller.
+func Callers(skip int, pc []uintptr) int { return callers(skip, pc) }
+
+// Stack writes the calling goroutine's trace into buf (all goroutines are not listed).
+func Stack(buf []byte, all bool) int { return copy(buf, stack(1)) }
+
+// Each goroutine runs on its own thread already.
+func LockOSThread()   {}
+func UnlockOSThread() {}
+
+// A Frame is one call site of a stack that CallersFrames walks.
+type Frame struct {
+	PC       uintptr
+	Func     *Func
+	Function string
+	File     string
+	Line     int
+	Entry    uintptr
+}
+
+// Frames walks the program counters that Callers returned.
+type Frames struct {
+	pcs []uintptr
+}
+
+func CallersFrames(callers []uintptr) *Frames { return &Frames{pcs: callers} }
+
+// Next returns the next frame and whether more follow.
+func (ci *Frames) Next() (frame Frame, more bool) {
+	for len(ci.pcs) > 0 {
+		pc := ci.pcs[0]
+		ci.pcs = ci.pcs[1:]
+		f := FuncForPC(pc)
+		if f == nil {
+			continue
+		}
+		frame = Frame{PC: pc, Func: f, Function: f.Name(), Entry: f.Entry()}
+		frame.File, frame.Line = f.FileLine(pc)
+		return frame, len(ci.pcs) > 0
+	}
+	return Frame{}, false
+}
+
 type MemStats struct {
 	Alloc      uint64
 	TotalAlloc uint64

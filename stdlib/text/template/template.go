@@ -6,7 +6,9 @@ import (
 	"errors"
 	"fmt"
 	"io"
+	"io/fs"
 	"os"
+	"path"
 	"path/filepath"
 	"reflect"
 	"sort"
@@ -1293,15 +1295,22 @@ func (t *Template) ParseFiles(filenames ...string) (*Template, error) {
 }
 
 func parseFiles(t *Template, filenames ...string) (*Template, error) {
+	return parseFilesFrom(t, func(file string) (string, []byte, error) {
+		b, err := os.ReadFile(file)
+		return filepath.Base(file), b, err
+	}, filenames...)
+}
+
+// parseFilesFrom parses the files that read gives (a template name and the text for a file name).
+func parseFilesFrom(t *Template, read func(string) (string, []byte, error), filenames ...string) (*Template, error) {
 	if len(filenames) == 0 {
 		return nil, fmt.Errorf("template: no files named in call to ParseFiles")
 	}
 	for _, file := range filenames {
-		b, err := os.ReadFile(file)
+		name, b, err := read(file)
 		if err != nil {
 			return nil, err
 		}
-		name := filepath.Base(file)
 		if t == nil {
 			t = New(name)
 		}
@@ -1334,6 +1343,33 @@ func parseGlob(t *Template, pattern string) (*Template, error) {
 		return nil, fmt.Errorf("template: pattern matches no files: %#q", pattern)
 	}
 	return parseFiles(t, files...)
+}
+
+// ParseFS is like ParseGlob over the file system fsys, for each of the patterns.
+func ParseFS(fsys fs.FS, patterns ...string) (*Template, error) { return parseFS(nil, fsys, patterns) }
+
+// ParseFS parses the files of fsys that match the patterns into t's set.
+func (t *Template) ParseFS(fsys fs.FS, patterns ...string) (*Template, error) {
+	t.init()
+	return parseFS(t, fsys, patterns)
+}
+
+func parseFS(t *Template, fsys fs.FS, patterns []string) (*Template, error) {
+	var files []string
+	for _, pattern := range patterns {
+		list, err := fs.Glob(fsys, pattern)
+		if err != nil {
+			return nil, err
+		}
+		if len(list) == 0 {
+			return nil, fmt.Errorf("template: pattern matches no files: %#q", pattern)
+		}
+		files = append(files, list...)
+	}
+	return parseFilesFrom(t, func(file string) (string, []byte, error) {
+		b, err := fs.ReadFile(fsys, file)
+		return path.Base(file), b, err
+	}, files...)
 }
 
 // AddParseTree associates the tree with t under the given name.
