@@ -129,6 +129,17 @@ func LoadLocation(name string) (*Location, error) {
 
 func FixedZone(name string, offset int) *Location { return fixedZone(name, offset) }
 
+func loadLocationFromTZData(name, data string) (*Location, string)
+
+// LoadLocationFromTZData returns the zone described by the IANA zone file data.
+func LoadLocationFromTZData(name string, data []byte) (*Location, error) {
+	l, msg := loadLocationFromTZData(name, string(data))
+	if msg != "" {
+		return nil, &errorString{msg}
+	}
+	return l, nil
+}
+
 // A Time is an instant with nanosecond precision: the host's layout (wall with a monotonic
 // flag, seconds and nanoseconds; ext; the zone).
 type Time struct {
@@ -260,6 +271,37 @@ func (t *Time) UnmarshalJSON(data []byte) error {
 	*t, err = Parse(`"`+RFC3339+`"`, string(data))
 	return err
 }
+
+func tIsDST(t Time) bool
+func tZoneBounds(t Time) (Time, Time)
+func tMarshalBinary(t Time) (string, string)
+func unmarshalBinary(data string) (Time, string)
+
+// IsDST reports whether t's zone is in daylight saving time at t.
+func (t Time) IsDST() bool { return tIsDST(t) }
+
+// ZoneBounds returns the span of t's zone around t; a zero Time for an unbounded end.
+func (t Time) ZoneBounds() (start, end Time) { return tZoneBounds(t) }
+
+func (t Time) MarshalBinary() ([]byte, error) {
+	s, msg := tMarshalBinary(t)
+	if msg != "" {
+		return nil, &errorString{msg}
+	}
+	return []byte(s), nil
+}
+
+func (t *Time) UnmarshalBinary(data []byte) error {
+	v, msg := unmarshalBinary(string(data))
+	if msg != "" {
+		return &errorString{msg}
+	}
+	*t = v
+	return nil
+}
+
+func (t Time) GobEncode() ([]byte, error)   { return t.MarshalBinary() }
+func (t *Time) GobDecode(data []byte) error { return t.UnmarshalBinary(data) }
 
 func (t *Time) UnmarshalText(data []byte) error {
 	var err error

@@ -133,6 +133,31 @@ void register_time_natives() {
     };
     ret(r, R{vm::gostr(z.first), z.second});
   });
+  reg("tIsDST", [](const void* p, void* r) { ret(r, arg<gt::Time>(p).IsDST()); });
+  reg("tZoneBounds", [](const void* p, void* r) {
+    auto b = arg<gt::Time>(p).ZoneBounds();
+    ret(r, TwoTimes{b.first, b.second});
+  });
+  reg("tMarshalBinary", [](const void* p, void* r) { put_strerr(r, arg<gt::Time>(p).MarshalBinary()); });
+  reg("unmarshalBinary", [](const void* p, void* r) {
+    auto res = gt::UnmarshalBinary(vm::sv(arg<GoString>(p)));
+    struct R {
+      gt::Time t;
+      GoString err;
+    };
+    ret(r, R{res.value, vm::gostr(res.ok() ? std::string() : *res.err)});
+  });
+  reg("loadLocationFromTZData", [](const void* p, void* r) {
+    struct A {
+      GoString name, data;
+    };
+    auto res = gt::LoadLocationFromTZData(vm::sv(arg<A>(p).name), vm::sv(arg<A>(p).data));
+    struct R {
+      Loc l;
+      GoString err;
+    };
+    ret(r, R{res.value, vm::gostr(res.ok() ? std::string() : *res.err)});
+  });
   reg("tString", [](const void* p, void* r) { ret(r, vm::gostr(arg<gt::Time>(p).String())); });
   reg("tGoString", [](const void* p, void* r) { ret(r, vm::gostr(arg<gt::Time>(p).GoString())); });
   reg("tFormat", [](const void* p, void* r) {
