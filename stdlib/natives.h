@@ -27,5 +27,6 @@ void register_path_natives();
 void register_digest_natives();
 void register_json_natives();
 void register_xml_natives();
+void register_big_natives();
 
 }  // namespace zerl::stdlib

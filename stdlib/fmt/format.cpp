@@ -3,6 +3,7 @@
 #include "stdlib/fmt/format.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +39,8 @@ const RType* func_string_type() {
   }();
   return t;
 }
+
+std::atomic<FormatHook> format_hook{nullptr};
 
 const RMethod* string_method(const RType* t, const char* name) {
   const RMethod* m = find_method(t, name);
@@ -558,6 +561,17 @@ class Printer {
       }
       wrapped = cur_arg;
       verb = 'v';
+    }
+    if (FormatHook hook = format_hook.load(); hook && find_method(a.type, "Format")) {
+      bool handled = true;  // also when Format panics
+      FormatState st{f.minus, f.plus || f.plus_v, f.sharp || f.sharp_v, f.space, f.zero,
+                     f.wid_present, f.prec_present, wid, prec};
+      guarded(a, verb, "Format", [&] {
+        std::string out;
+        handled = hook(a, verb, st, out);
+        buf += out;
+      });
+      if (handled) return true;
     }
     if (f.sharp_v) {
       if (const RMethod* m = string_method(a.type, "GoString")) {
@@ -1141,6 +1155,8 @@ void Printer::do_println(const GoEface* a, int64_t n) {
 const GoEface* operands(GoSlice args) { return static_cast<const GoEface*>(args.ptr); }
 
 }  // namespace
+
+void set_format_hook(FormatHook hook) { format_hook.store(hook); }
 
 void sprintf(std::string& out, GoString format, GoSlice args) {
   Printer p(out);
