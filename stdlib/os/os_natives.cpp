@@ -43,18 +43,13 @@ void register_runtime_natives() {
   stdlib::native("runtime", "NumCPU", [](const void*, void* r) {
     *static_cast<int64_t*>(r) = std::max<int64_t>(1, std::thread::hardware_concurrency());
   });
-  stdlib::native("runtime", "readMemStats", [](const void* p, void*) {
-    struct MemStats {
-      uint64_t alloc, total_alloc, sys, mallocs, frees, heap_alloc, heap_sys, heap_idle, heap_inuse;
-      uint32_t num_gc;
-    };
-    auto* m = *static_cast<MemStats* const*>(p);
-    uint64_t heap = GC_get_heap_size(), free = GC_get_free_bytes();
-    m->alloc = m->heap_alloc = m->heap_inuse = heap - free;
-    m->total_alloc = GC_get_total_bytes();
-    m->sys = m->heap_sys = heap + GC_get_unmapped_bytes();
-    m->heap_idle = free;
-    m->num_gc = uint32_t(GC_get_gc_no());
+  stdlib::native("runtime", "gcStats", [](const void*, void* r) {
+    auto* out = static_cast<uint64_t*>(r);
+    out[0] = GC_get_heap_size();
+    out[1] = GC_get_free_bytes();
+    out[2] = GC_get_unmapped_bytes();
+    out[3] = GC_get_total_bytes();
+    out[4] = GC_get_gc_no();
   });
 }
 

@@ -99,19 +99,58 @@ func (ci *Frames) Next() (frame Frame, more bool) {
 	return Frame{}, false
 }
 
+// MemStats has Go's fields; those the collector does not count stay zero.
 type MemStats struct {
-	Alloc      uint64
-	TotalAlloc uint64
-	Sys        uint64
-	Mallocs    uint64
-	Frees      uint64
-	HeapAlloc  uint64
-	HeapSys    uint64
-	HeapIdle   uint64
-	HeapInuse  uint64
-	NumGC      uint32
+	Alloc         uint64
+	TotalAlloc    uint64
+	Sys           uint64
+	Lookups       uint64
+	Mallocs       uint64
+	Frees         uint64
+	HeapAlloc     uint64
+	HeapSys       uint64
+	HeapIdle      uint64
+	HeapInuse     uint64
+	HeapReleased  uint64
+	HeapObjects   uint64
+	StackInuse    uint64
+	StackSys      uint64
+	MSpanInuse    uint64
+	MSpanSys      uint64
+	MCacheInuse   uint64
+	MCacheSys     uint64
+	BuckHashSys   uint64
+	GCSys         uint64
+	OtherSys      uint64
+	NextGC        uint64
+	LastGC        uint64
+	PauseTotalNs  uint64
+	PauseNs       [256]uint64
+	PauseEnd      [256]uint64
+	NumGC         uint32
+	NumForcedGC   uint32
+	GCCPUFraction float64
+	EnableGC      bool
+	DebugGC       bool
+	BySize        [61]struct {
+		Size    uint32
+		Mallocs uint64
+		Frees   uint64
+	}
 }
 
-func ReadMemStats(m *MemStats) { readMemStats(m) }
+// gcStats: the collector's heap size, free and unmapped bytes, bytes allocated in all and
+// the number of collections.
+func gcStats() (heap, free, unmapped, total, numGC uint64)
 
-func readMemStats(m *MemStats)
+func ReadMemStats(m *MemStats) {
+	heap, free, unmapped, total, numGC := gcStats()
+	*m = MemStats{}
+	m.Alloc, m.HeapAlloc, m.HeapInuse = heap-free, heap-free, heap-free
+	m.TotalAlloc = total
+	m.Sys, m.HeapSys = heap+unmapped, heap+unmapped
+	m.HeapIdle, m.HeapReleased = free+unmapped, unmapped
+	m.NextGC = heap
+	m.NumGC = uint32(numGC)
+	m.EnableGC = true
+}
