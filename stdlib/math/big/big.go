@@ -1412,7 +1412,6 @@ func floatSetInt(z *Float, x *Int)
 func floatAdd(z, x, y *Float, sub bool)
 func floatMul(z, x, y *Float)
 func floatQuo(z, x, y *Float)
-func floatSqrt(z, x *Float)
 func floatInt(x *Float) nat
 func floatRat(x *Float) (a, b nat)
 func floatFloat(x *Float, f32 bool) (float64, Accuracy)
@@ -2023,8 +2022,43 @@ func (z *Float) Sqrt(x *Float) *Float {
 		z.neg = x.neg
 		return z
 	}
-	floatSqrt(z, x)
-	return z
+	// √x = √m·2**(e/2) for x = m·2**e with e even and 0.25 <= m < 2. Go takes x's rounding
+	// mode here and computes 1/√m by Newton's method; the same steps give the same last bits.
+	prec := z.prec
+	b := x.MantExp(z)
+	z.prec = prec
+	switch b % 2 {
+	case 1:
+		z.exp++
+	case -1:
+		z.exp--
+	}
+	z.sqrtInverse(z)
+	return z.SetMantExp(z, b/2)
+}
+
+var floatThree = NewFloat(3)
+
+// sqrtInverse sets z to x·t where t approximates 1/√x by t' = ½t(3 - xt²).
+func (z *Float) sqrtInverse(x *Float) {
+	u, v := new(Float), new(Float)
+	step := func(t *Float) *Float {
+		u.prec = t.prec
+		v.prec = t.prec
+		u.Mul(t, t)
+		u.Mul(x, u)
+		v.Sub(floatThree, u)
+		u.Mul(t, v)
+		u.exp--
+		return t.Set(u)
+	}
+	xf, _ := x.Float64()
+	t := new(Float).SetFloat64(1 / math.Sqrt(xf))
+	for prec := z.prec + 32; t.prec < prec; {
+		t.prec *= 2
+		t = step(t)
+	}
+	z.Mul(x, t)
 }
 
 // ord is -2, -1, 0, +1 or +2 for -Inf, negative finite, zero, positive finite and +Inf.

@@ -152,21 +152,6 @@ void quo(Float* z, const Float* x, const Float* y) {
   store(z, x->neg != y->neg, q, ex - ey - k, mpz_sgn(r.get_mpz_t()) != 0);
 }
 
-// √x of a positive finite x.
-void sqrt(Float* z, const Float* x) {
-  if (!z || !x) go::detail::raise_nil();
-  mpz_class m;
-  int64_t e;
-  load(x, m, e);
-  int64_t s = std::max<int64_t>(0, 2 * (int64_t(z->prec) + 2) - bitlen(m));
-  if ((e - s) % 2) s++;
-  mpz_mul_2exp(m.get_mpz_t(), m.get_mpz_t(), mp_bitcnt_t(s));
-  mpz_class r, rem;
-  mpz_sqrtrem(r.get_mpz_t(), rem.get_mpz_t(), m.get_mpz_t());
-  store(z, false, r, (e - s) / 2, mpz_sgn(rem.get_mpz_t()) != 0);
-  z->acc = 0;  // as Go's: the accuracy of a square root is not computed
-}
-
 // The integer part of a finite x's magnitude.
 Nat to_int(const Float* x) {
   if (!x) go::detail::raise_nil();
@@ -552,7 +537,6 @@ void register_big_float_natives() {
   bind<&add>(P, "floatAdd");
   bind<&mul>(P, "floatMul");
   bind<&quo>(P, "floatQuo");
-  bind<&sqrt>(P, "floatSqrt");
   bind<&to_int>(P, "floatInt");
   bind<&to_rat>(P, "floatRat");
   bind<&to_float>(P, "floatFloat");

@@ -27,6 +27,14 @@ void store(Int* z, mpz_srcptr r) {
 
 namespace {
 
+// Results beyond this many bits are refused with a panic rather than left to GMP, which aborts
+// the process when an allocation fails.
+constexpr uint64_t kMaxBits = uint64_t(1) << 36;
+
+void check_bits(uint64_t bits) {
+  if (bits > kMaxBits) go::detail::raise("math/big: result too large");
+}
+
 // Operands are read before z is written, so z may be x or y.
 template <void (*Op)(mpz_ptr, mpz_srcptr, mpz_srcptr)>
 void binary(Int* z, const Int* x, const Int* y) {
@@ -69,6 +77,7 @@ void shift(Int* z, const Int* x, go::Uint n, bool left) {
   if (!z || !x) go::detail::raise_nil();
   __mpz_struct tx;
   mpz_class r;
+  if (left && x->abs.size()) check_bits(uint64_t(x->abs.size()) * 64 + n);
   if (left)
     mpz_mul_2exp(r.get_mpz_t(), view(&tx, x), mp_bitcnt_t(n));
   else
@@ -88,6 +97,7 @@ void com(Int* z, const Int* x) {
 void set_bit(Int* z, const Int* x, go::Int i, go::Uint b) {
   if (!z || !x) go::detail::raise_nil();
   __mpz_struct tx;
+  check_bits(uint64_t(i));
   mpz_class r(view(&tx, x));
   if (b)
     mpz_setbit(r.get_mpz_t(), mp_bitcnt_t(i));
@@ -123,9 +133,13 @@ Nat exp_nn(Nat x, Nat y, Nat m) {
   } else {
     if (!mpz_fits_ulong_p(my)) {
       // Only 0 and 1 have powers this large that fit in memory.
-      if (mpz_cmp_ui(mx, 1) > 0) go::detail::raise("math/big: exponent too large");
+      if (mpz_cmp_ui(mx, 1) > 0) check_bits(UINT64_MAX);
       mpz_set(r.get_mpz_t(), mx);
     } else {
+      if (mpz_cmp_ui(mx, 1) > 0) {
+        check_bits(mpz_get_ui(my));
+        check_bits(uint64_t(mpz_sizeinbase(mx, 2) - 1) * mpz_get_ui(my));
+      }
       mpz_pow_ui(r.get_mpz_t(), mx, mpz_get_ui(my));
     }
   }
