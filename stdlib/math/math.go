@@ -37,7 +37,6 @@ const (
 )
 
 func Sqrt(x float64) float64
-func Pow(x, y float64) float64
 func Exp(x float64) float64
 func Exp2(x float64) float64
 func Expm1(x float64) float64
@@ -173,14 +172,123 @@ func Ilogb(x float64) int {
 	return int(Logb(x))
 }
 
+// Pow10 returns 10**n: a product (or quotient) of two exact table entries, as Go computes it.
 func Pow10(n int) float64 {
-	if n < -323 {
-		return 0
-	}
-	if n > 308 {
+	switch {
+	case 0 <= n && n <= 308:
+		return pow10by32[n/32] * pow10small[n%32]
+	case -323 <= n && n <= 0:
+		return pow10negBy32[-n/32] / pow10small[-n%32]
+	case n > 0:
 		return Inf(1)
 	}
-	return Pow(10, float64(n))
+	return 0
+}
+
+var pow10small = [32]float64{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+	1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28,
+	1e29, 1e30, 1e31}
+
+var pow10by32 = [10]float64{1e0, 1e32, 1e64, 1e96, 1e128, 1e160, 1e192, 1e224, 1e256, 1e288}
+
+var pow10negBy32 = [11]float64{1e-0, 1e-32, 1e-64, 1e-96, 1e-128, 1e-160, 1e-192, 1e-224, 1e-256,
+	1e-288, 1e-320}
+
+func isOddInt(x float64) bool {
+	if Abs(x) >= 1<<53 {
+		return false // every float this large is even
+	}
+	xi, xf := Modf(x)
+	return xf == 0 && int64(xi)&1 == 1
+}
+
+// Pow returns x**y. The integer part of y is applied by repeated squaring on x's mantissa with
+// the binary exponent kept apart, the fraction (folded into [-0.5, 0.5]) by Exp(yf*Log(x)):
+// Go's own evaluation order, so results match Go's to the bit where Exp and Log do.
+func Pow(x, y float64) float64 {
+	switch {
+	case y == 0 || x == 1:
+		return 1
+	case y == 1:
+		return x
+	case IsNaN(x) || IsNaN(y):
+		return NaN()
+	case x == 0:
+		switch {
+		case y < 0 && isOddInt(y):
+			return Copysign(Inf(1), x)
+		case y < 0:
+			return Inf(1)
+		case isOddInt(y):
+			return x
+		}
+		return 0
+	case IsInf(y, 0):
+		switch {
+		case x == -1:
+			return 1
+		case (Abs(x) < 1) == IsInf(y, 1):
+			return 0
+		}
+		return Inf(1)
+	case IsInf(x, 0):
+		if IsInf(x, -1) {
+			return Pow(1/x, -y) // as Pow(-0, -y)
+		}
+		if y < 0 {
+			return 0
+		}
+		return Inf(1)
+	case y == 0.5:
+		return Sqrt(x)
+	case y == -0.5:
+		return 1 / Sqrt(x)
+	}
+	yi, yf := Modf(Abs(y))
+	if yf != 0 && x < 0 {
+		return NaN()
+	}
+	if yi >= 1<<63 {
+		// an even power too large for anything but -1 not to overflow or vanish
+		switch {
+		case x == -1:
+			return 1
+		case (Abs(x) < 1) == (y > 0):
+			return 0
+		}
+		return Inf(1)
+	}
+	mant, exp := 1.0, 0 // the result is mant * 2**exp
+	if yf != 0 {
+		if yf > 0.5 {
+			yf--
+			yi++
+		}
+		mant = Exp(yf * Log(x))
+	}
+	xm, xe := Frexp(x)
+	for i := int64(yi); i != 0; i >>= 1 {
+		if xe < -1<<12 || 1<<12 < xe {
+			// the exponent is out of any float's range already: Ldexp gives 0 or Inf
+			exp += xe
+			break
+		}
+		if i&1 == 1 {
+			mant *= xm
+			exp += xe
+		}
+		xm *= xm
+		xe <<= 1
+		if xm < .5 {
+			xm += xm
+			xe--
+		}
+	}
+	if y < 0 {
+		mant = 1 / mant
+		exp = -exp
+	}
+	return Ldexp(mant, exp)
 }
 
 func Sincos(x float64) (sin, cos float64) { return Sin(x), Cos(x) }

@@ -24,15 +24,10 @@ double go_round(double x) {
   // half away from zero
   return std::round(x);
 }
-double go_pow(double x, double y) {
-  // Go's special cases mostly match C's pow; Pow(-1, ±Inf) = 1 in both.
-  return std::pow(x, y);
-}
 }  // namespace
 
 void register_math_natives() {
   F1("Sqrt", std::sqrt(x));
-  F2("Pow", go_pow(x, y));
   F1("Exp", std::exp(x));
   F1("Exp2", std::exp2(x));
   F1("Expm1", std::expm1(x));
