@@ -269,8 +269,32 @@ int32_t FuncGen::method_value(SelectorExpr* e, int32_t dst) {
   return d;
 }
 
+int32_t FuncGen::builtin_spread(CallExpr* e, T::BuiltinId id, int32_t dst) {
+  auto* tup = e->args[0]->type->as<T::Tuple>();
+  auto* inner = unparen(e->args[0])->as<CallExpr>();
+  if (!inner) unsupported(e, "multi-value argument");
+  SigLayout IL = sig_layout(unparen(inner->fun)->type->underlying()->as<T::Signature>(), nullptr);
+  int32_t r = call(inner);
+  std::vector<Expr*> spread;
+  for (size_t i = 0; i < tup->len(); i++) {
+    T::Var& v = P.spill_vars.emplace_back("");
+    v.type = tup->at(i);
+    vars[&v] = VarLoc{r + IL.res_offs[i], false};
+    Ident& id = P.spill_idents.emplace_back(inner->pos, "");
+    id.obj = &v;
+    id.type = v.type;
+    id.mode = ExprMode::Variable;
+    spread.push_back(&id);
+  }
+  std::swap(e->args, spread);
+  int32_t out = builtin(e, id, dst);
+  std::swap(e->args, spread);
+  return out;
+}
+
 int32_t FuncGen::builtin(CallExpr* e, T::BuiltinId id, int32_t dst) {
   auto& a = e->args;
+  if (a.size() == 1 && a[0]->type && a[0]->type->as<T::Tuple>()) return builtin_spread(e, id, dst);
   switch (id) {
     case T::BuiltinId::Len:
     case T::BuiltinId::Cap: {

@@ -861,6 +861,7 @@ int32_t FuncGen::func_lit(FuncLit* e, int32_t dst) {
   f->frame_size = L2.args_end;
   FuncGen g(P, f, this);
   g.body(sig, nullptr, nullptr, nullptr, e->body, false);
+  g.check_frame(e);
   int32_t d = dst >= 0 ? dst : alloc(8);
   if (g.captures.empty()) {
     emit(Op::Const8, d).x.p = vm::func_value(f);

@@ -46,9 +46,23 @@ int32_t FuncGen::alloc(int64_t size, int64_t align) {
   if (align < 1) align = 1;
   if (align > 8) align = 8;
   int64_t off = align_up(top, align);
-  top = int32_t(off + size);
+  if (off + size > kMaxFrame) {
+    frame_bytes = std::max(frame_bytes, off) + size;  // slots past the limit all count
+    off = std::min<int64_t>(off, kMaxFrame);
+    top = int32_t(kMaxFrame);
+  } else {
+    top = int32_t(off + size);
+  }
   if (top > max_top) max_top = top;
   return int32_t(off);
+}
+
+void FuncGen::check_frame(Node* at) {
+  if (frame_bytes == 0 && L.bytes <= kMaxFrame) return;
+  int64_t args = L.bytes, locals = std::max<int64_t>(frame_bytes, max_top) - std::min<int64_t>(args, kMaxFrame);
+  std::string where = at ? pos_str(P, at) : P.file;
+  throw CompileError{where + ": stack frame too large (>1GB): " + std::to_string(locals >> 20) + " MB locals + " +
+                     std::to_string(args >> 20) + " MB args"};
 }
 
 int32_t FuncGen::alloc_keep(int64_t size, int64_t align) {
@@ -97,7 +111,7 @@ VarLoc* FuncGen::lookup(T::Var* v) {
 }
 
 VarLoc FuncGen::declare(T::Var* v) {
-  bool boxed = v->captured || v->addr_taken;
+  bool boxed = v->captured || v->addr_taken || v->type->size() > kMaxStackVar;
   VarLoc loc;
   if (boxed) {
     loc = VarLoc{alloc_keep(8), true};
@@ -231,6 +245,7 @@ void FuncGen::begin_plain() {
 }
 
 void FuncGen::end_plain() {
+  check_frame(nullptr);
   emit(Op::Ret);
   F->frame_size = std::max(F->frame_size, int32_t(align_up(max_top, 16)));
   F->finish();

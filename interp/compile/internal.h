@@ -24,9 +24,15 @@ using namespace zerl::syntax;
 using vm::Instr;
 using vm::Op;
 
+// Go's limit of a function's frame; the VM's goroutine stacks hold at least one such frame.
+constexpr int64_t kMaxFrame = int64_t(1) << 30;
+// A local variable larger than this lives in the heap, as in Go.
+constexpr int64_t kMaxStackVar = int64_t(10) << 20;
+
 // Layout of a call's argument area: [results][params][receiver].
 struct SigLayout {
   int32_t results_size = 0, params_off = 0, params_size = 0, recv_off = -1, recv_size = 0, args_end = 0;
+  int64_t bytes = 0;  // the area's size (the int32 offsets saturate at kMaxFrame)
   std::vector<int32_t> res_offs, param_offs;  // results: from 0; params: from params_off
 };
 SigLayout sig_layout(T::Signature* sig, T::Type* recv);
@@ -77,6 +83,9 @@ class Program {
   std::map<std::pair<const rt::RType*, const rt::RMethod*>, vm::Func*> entry_map;
   std::recursive_mutex entry_mu;
   std::deque<std::string> literal_bytes;
+  // Frame values named by expressions the compiler makes (the results of f() in copy(f())).
+  std::deque<T::Var> spill_vars;
+  std::deque<Ident> spill_idents;
   std::unordered_map<std::string, const void*> literals;
   std::vector<std::string> errors;
   std::unordered_map<vm::Func*, int> closure_counts;
@@ -134,6 +143,9 @@ class FuncGen {
   int32_t top = 0, max_top = 0;
   int32_t floor = 0;  // slots below stay allocated after the current statement (variables)
   int32_t alloc(int64_t size, int64_t align = 8);
+  int64_t frame_bytes = 0;  // the frame's size when it passes kMaxFrame (offsets saturate there)
+  // Fails the compilation when the frame passed kMaxFrame, with Go's message at `at`.
+  void check_frame(Node* at);
   int32_t alloc_keep(int64_t size, int64_t align = 8);
   bool visible(T::Var* v);
   VarLoc scratch_loc{0, false};
@@ -197,6 +209,7 @@ class FuncGen {
   // Lays out and performs a call; returns the offset of its results area.
   int32_t call(CallExpr* e, bool defer = false, bool go = false);
   int32_t builtin(CallExpr* e, T::BuiltinId id, int32_t dst);
+  int32_t builtin_spread(CallExpr* e, T::BuiltinId id, int32_t dst);  // a built-in's args from f()
   int32_t call_value(CallExpr* e, int32_t dst);
   // Receiver value for method m of the selection, placed at dst (recv_size bytes).
   void receiver(SelectorExpr* s, T::Func* m, int32_t dst);

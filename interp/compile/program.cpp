@@ -19,30 +19,37 @@ int64_t align_up(int64_t x, int64_t a) { return (x + a - 1) / a * a; }
 
 SigLayout sig_layout(T::Signature* sig, T::Type* recv) {
   SigLayout L;
+  // offsets saturate at the frame limit: such a function fails to compile (check_frame)
+  auto sat = [&](int64_t x) {
+    if (x > kMaxFrame) L.bytes = std::max(L.bytes, x);
+    return int32_t(std::min<int64_t>(x, kMaxFrame));
+  };
   int64_t off = 0;
   for (auto* v : sig->results->vars) {
     off = align_up(off, v->type->align());
-    L.res_offs.push_back(int32_t(off));
+    L.res_offs.push_back(sat(off));
     off += v->type->size();
   }
-  L.results_size = int32_t(align_up(off, 8));
+  int64_t results = align_up(off, 8);
+  L.results_size = sat(results);
   L.params_off = L.results_size;
   off = 0;
   int64_t maxa = 1;
   for (auto* v : sig->params->vars) {
     off = align_up(off, v->type->align());
-    L.param_offs.push_back(int32_t(off));
+    L.param_offs.push_back(sat(off));
     off += v->type->size();
     maxa = std::max(maxa, v->type->align());
   }
-  L.params_size = int32_t(align_up(off, maxa));
-  int64_t end = align_up(L.params_off + L.params_size, 8);
+  L.params_size = sat(align_up(off, maxa));
+  int64_t end = align_up(results + align_up(off, maxa), 8);
   if (recv) {
-    L.recv_off = int32_t(end);
+    L.recv_off = sat(end);
     L.recv_size = int32_t(std::max<int64_t>(8, recv->size()));
     end = align_up(end + L.recv_size, 8);
   }
-  L.args_end = int32_t(end);
+  L.args_end = sat(end);
+  L.bytes = std::max(L.bytes, end);
   return L;
 }
 
@@ -178,7 +185,15 @@ void* Program::global(T::Var* v) {
   if (it != globals.end()) return it->second;
   if (v->host) return globals[v] = v->host;
   size_t n = size_t(std::max<int64_t>(v->type->size(), 1));
-  void* p = GC_MALLOC_UNCOLLECTABLE(n);
+  constexpr size_t kMaxSymbol = 2000000000;  // Go's limit of one package variable
+  void* p = n > kMaxSymbol ? nullptr : GC_MALLOC_UNCOLLECTABLE(n);
+  if (!p) {
+    std::string name = (v->pkg ? v->pkg->name + "." : "") + v->name;
+    errors.push_back(file + ":" + std::to_string(v->pos.line) + ":" + std::to_string(v->pos.col) + ": " + name +
+                     ": symbol too large (" + std::to_string(n) + " bytes > " + std::to_string(kMaxSymbol) + " bytes)");
+    static int64_t scratch[2];
+    return globals[v] = scratch;  // the compilation fails: no code runs with it
+  }
   std::memset(p, 0, n);
   return globals[v] = p;
 }
@@ -209,6 +224,7 @@ void Program::compile_pending() {
     auto* sig = j.obj->sig();
     bool value_recv = sig->recv && !j.obj->ptr_recv;
     g.body(sig, sig->recv, d->ftype->params, d->ftype->results, d->body, value_recv);
+    g.check_frame(d->name);
     if (j.out->ptr_entry) j.out->ptr_entry->finish();
   }
 }

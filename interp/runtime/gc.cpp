@@ -18,6 +18,9 @@ void gc_init() {
   std::call_once(once, [] {
     GC_INIT();
     GC_allow_register_threads();
+    // A failed allocation ends the run with Go's message; the collector's own warnings would
+    // only add lines Go does not print.
+    GC_set_warn_proc(GC_ignore_warn_proc);
     // An interpreter allocates fast; a larger heap and divisor trade memory for fewer collections.
     GC_set_free_space_divisor(2);
     if (!std::getenv("GC_INITIAL_HEAP_SIZE")) GC_expand_hp(64 << 20);

@@ -258,6 +258,7 @@ Outcome Thread::run(Func* fn) {
     if (f.fp + f.fn->frame_size > base_fp) base_fp = f.fp + f.fn->frame_size;
   }
   base_fp = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base_fp) + 15) & ~uintptr_t(15));
+  if (base_fp + fn->frame_size > stack_hi_ || nframes_ + 2 >= max_frames_) glue::fatal("stack overflow");
   Func* h = halt_func();
   frames_[nframes_++] = Frame{h, h->ip, base_fp, nullptr, nullptr, nullptr, false, true};
   frames_[nframes_++] = Frame{fn, fn->ip + fn->entry, base_fp, nullptr, nullptr, nullptr, false, false};
@@ -298,6 +299,7 @@ void Thread::run_goroutine(void* closure, const void* args, int64_t size, int64_
   uint8_t* base_fp = stack_lo_;
   auto* cl = static_cast<Closure*>(closure);
   Func* fn = cl->fn;
+  if (base_fp + std::max<int64_t>(size, fn->frame_size) > stack_hi_) glue::fatal("stack overflow");
   std::memcpy(base_fp, args, size_t(size));
   if (fn->kind == FuncKind::Bound) {
     Func* target = static_cast<Func*>(cl->slots[0]);
