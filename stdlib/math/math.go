@@ -61,7 +61,6 @@ func Sinh(x float64) float64
 func Cosh(x float64) float64
 func Tanh(x float64) float64
 func Hypot(p, q float64) float64
-func Cbrt(x float64) float64
 func Mod(x, y float64) float64
 func Remainder(x, y float64) float64
 func Copysign(f, sign float64) float64
@@ -193,6 +192,46 @@ var pow10by32 = [10]float64{1e0, 1e32, 1e64, 1e96, 1e128, 1e160, 1e192, 1e224, 1
 
 var pow10negBy32 = [11]float64{1e-0, 1e-32, 1e-64, 1e-96, 1e-128, 1e-160, 1e-192, 1e-224, 1e-256,
 	1e-288, 1e-320}
+
+// Cbrt returns the cube root of x: a 5-bit guess from the exponent bits, a rational step to
+// 23 bits, rounded up to 22 bits, then one Newton step (below 0.667 ulp, as Go computes it).
+func Cbrt(x float64) float64 {
+	const (
+		bias       = 715094163 // (682-0.03306235651) * 2**20
+		biasSub    = 696219795 // (664-0.03306235651) * 2**20, for subnormals scaled by 2**54
+		c          = 5.42857142857142815906e-01  // 19/35
+		d          = -7.05306122448979611050e-01 // -864/1225
+		e          = 1.41428571428571436819e+00  // 99/70
+		f          = 1.60714285714285720630e+00  // 45/28
+		g          = 3.57142857142857150787e-01  // 5/14
+		minNormal  = 2.22507385850720138309e-308 // 2**-1022
+	)
+	if x == 0 || IsNaN(x) || IsInf(x, 0) {
+		return x
+	}
+	neg := x < 0
+	if neg {
+		x = -x
+	}
+	t := Float64frombits(Float64bits(x)/3 + bias<<32)
+	if x < minNormal {
+		t = float64(1<<54) * x
+		t = Float64frombits(Float64bits(t)/3 + biasSub<<32)
+	}
+	r := t * t / x
+	u := c + r*t
+	t *= g + f/(u+e+d/u)
+	t = Float64frombits(Float64bits(t)&(0xFFFFFFFFC<<28) + 1<<30)
+	u = t * t // exact
+	r = x / u
+	w := t + t
+	r = (r - t) / (w + r)
+	t += t * r
+	if neg {
+		return -t
+	}
+	return t
+}
 
 func isOddInt(x float64) bool {
 	if Abs(x) >= 1<<53 {

@@ -52,7 +52,6 @@ void register_math_natives() {
   F1("Cosh", std::cosh(x));
   F1("Tanh", std::tanh(x));
   F2("Hypot", std::hypot(x, y));
-  F1("Cbrt", std::cbrt(x));
   F2("Mod", std::fmod(x, y));
   F2("Remainder", std::remainder(x, y));
   F2("Copysign", std::copysign(x, y));
