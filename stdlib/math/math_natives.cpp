@@ -1,5 +1,6 @@
 // math natives over <cmath>.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "interp/vm/native.h"
@@ -20,6 +21,116 @@ namespace zerl::stdlib {
   })
 
 namespace {
+// math.Log as Go's amd64 assembly computes it: the fraction and exponent straight from the
+// bits (subnormals are not renormalised), the reduction taken at f1 <= √2/2.
+double go_log(double x) {
+  constexpr double Ln2Hi = 6.93147180369123816490e-01, Ln2Lo = 1.90821492927058770002e-10;
+  constexpr double L1 = 6.666666666666735130e-01, L2 = 3.999999999940941908e-01,
+                   L3 = 2.857142874366239149e-01, L4 = 2.222219843214978396e-01,
+                   L5 = 1.818357216161805012e-01, L6 = 1.531383769920937332e-01,
+                   L7 = 1.479819860511658591e-01;
+  int64_t bits;
+  std::memcpy(&bits, &x, 8);
+  if ((bits & ~(int64_t(1) << 63)) == 0) return -INFINITY;
+  if (bits < 0) {
+    // Go's NaN() bits
+    uint64_t nan = 0x7FF8000000000001;
+    std::memcpy(&x, &nan, 8);
+    return x;
+  }
+  if (bits >= int64_t(0x7FF0000000000000)) return x;
+  uint64_t fb = (uint64_t(bits) & 0x000FFFFFFFFFFFFF) | 0x3FE0000000000000;
+  double f1;
+  std::memcpy(&f1, &fb, 8);
+  double k = double(int((bits >> 52) & 0x7FF) - 0x3FE);
+  if (f1 <= 7.07106781186547524401e-01) {
+    f1 *= 2;
+    k -= 1;
+  }
+  double f = f1 - 1;
+  double s = f / (2 + f);
+  double s2 = s * s;
+  double s4 = s2 * s2;
+  double t1 = s2 * (L1 + s4 * (L3 + s4 * (L5 + s4 * L7)));
+  double t2 = s4 * (L2 + s4 * (L4 + s4 * L6));
+  double R = t1 + t2;
+  double hfsq = 0.5 * f * f;
+  return k * Ln2Hi - ((hfsq - (s * (hfsq + R) + k * Ln2Lo)) - f);
+}
+
+// math.Exp as Go's amd64 assembly computes it: k = round(x/ln2), the remainder scaled by 1/16
+// into a Taylor polynomial, squared back four times, then scaled by 2**k. Go takes fused
+// multiply-adds where the processor has AVX and FMA, and so does this.
+double go_exp(double x) {
+  constexpr double LOG2E = 1.4426950408889634073599246810018920;
+  constexpr double LN2U = 0.69314718055966295651160180568695068359375;
+  constexpr double LN2L = 0.28235290563031577122588448175013436025525412068e-12;
+  constexpr double Overflow = 7.09782712893384e+02;
+  constexpr double C[] = {2.4801587301587301587e-5, 1.9841269841269841270e-4, 1.3888888888888888889e-3,
+                          8.3333333333333333333e-3, 4.1666666666666666667e-2, 1.6666666666666666667e-1,
+                          0.5, 1.0};
+  static const bool fma = __builtin_cpu_supports("avx") && __builtin_cpu_supports("fma");
+  if (std::isnan(x) || x == INFINITY) return x;
+  if (x == -INFINITY) return 0;
+  if (x > Overflow) return INFINITY;
+  // CVTSD2SL: round to nearest even, the "integer indefinite" value out of range
+  double kr = std::nearbyint(LOG2E * x);
+  int32_t k = (kr >= -2147483648.0 && kr <= 2147483647.0) ? int32_t(kr) : INT32_MIN;
+  double kd = double(k);
+  double r, p;
+  if (fma) {
+    r = std::fma(-kd, LN2U, x);
+    r = std::fma(-kd, LN2L, r) * 0.0625;
+    p = C[0];
+    for (int i = 1; i < 8; i++) p = std::fma(p, r, C[i]);
+    r *= p;
+    for (int i = 0; i < 3; i++) r *= r + 2.0;
+    r = std::fma(r, r + 2.0, 1.0);
+  } else {
+    volatile double t = LN2U * kd;  // two roundings, as MULSD then SUBSD
+    r = x - t;
+    t = LN2L * kd;
+    r = (r - t) * 0.0625;
+    p = C[0];
+    for (int i = 1; i < 8; i++) {
+      t = p * r;
+      p = t + C[i];
+    }
+    r *= p;
+    for (int i = 0; i < 4; i++) {
+      t = r + 2.0;
+      r *= t;
+    }
+    r += 1.0;
+  }
+  int64_t e = int64_t(k) + 0x3FF;
+  if (e >= 0x7FF) return INFINITY;
+  uint64_t bits;
+  double scale;
+  if (e <= 0) {
+    if (e < -52) return 0;
+    bits = uint64_t(e + 0x3FE) << 52;
+    std::memcpy(&scale, &bits, 8);
+    r *= scale;
+    e = 1;
+  }
+  bits = uint64_t(e) << 52;
+  std::memcpy(&scale, &bits, 8);
+  return r * scale;
+}
+
+// Log10 and Log2 as Go derives them from Log (1/Ln10 and 1/Ln2 rounded once, as Go's
+// constants are).
+double go_log10(double x) { return go_log(x) * 0.434294481903251827651128918916605082294397; }
+
+double go_log2(double x) {
+  if (x == 0 || std::isinf(x) || std::isnan(x)) return go_log(x);
+  int e = 0;
+  double frac = std::frexp(x, &e);
+  if (frac == 0.5) return double(e - 1);
+  return go_log(frac) * 1.44269504088896340735992468100189213742664595 + double(e);
+}
+
 double go_round(double x) {
   // half away from zero
   return std::round(x);
@@ -28,12 +139,12 @@ double go_round(double x) {
 
 void register_math_natives() {
   F1("Sqrt", std::sqrt(x));
-  F1("Exp", std::exp(x));
+  F1("Exp", go_exp(x));
   F1("Exp2", std::exp2(x));
   F1("Expm1", std::expm1(x));
-  F1("Log", std::log(x));
-  F1("Log2", std::log2(x));
-  F1("Log10", std::log10(x));
+  F1("Log", go_log(x));
+  F1("Log2", go_log2(x));
+  F1("Log10", go_log10(x));
   F1("Log1p", std::log1p(x));
   F1("Floor", std::floor(x));
   F1("Ceil", std::ceil(x));
@@ -48,9 +159,6 @@ void register_math_natives() {
   F1("Acos", std::acos(x));
   F1("Atan", std::atan(x));
   F2("Atan2", std::atan2(x, y));
-  F1("Sinh", std::sinh(x));
-  F1("Cosh", std::cosh(x));
-  F1("Tanh", std::tanh(x));
   F2("Hypot", std::hypot(x, y));
   F2("Mod", std::fmod(x, y));
   F2("Remainder", std::remainder(x, y));
