@@ -119,6 +119,100 @@ double go_exp(double x) {
   return r * scale;
 }
 
+double go_nan() {
+  uint64_t bits = 0x7FF8000000000001;  // Go's NaN()
+  double x;
+  std::memcpy(&x, &bits, 8);
+  return x;
+}
+
+// Go's Sin, Cos and Tan reduce 0 <= x < 2**29 to an octant j (x/(π/4) made even) and a
+// remainder z in [-π/4, π/4], subtracting π/4 in three parts. Larger arguments take the C
+// library's reduction here.
+constexpr double kTrigLimit = 1 << 29;
+
+struct Octant {
+  uint64_t j;
+  double z;
+};
+
+Octant octant(double x) {
+  constexpr double PI4A = 7.85398125648498535156e-1, PI4B = 3.77489470793079817668e-8,
+                   PI4C = 2.69515142907905952645e-15;
+  constexpr double FourOverPi = 1.27323954473516268615107010698011489627567716592365;
+  uint64_t j = uint64_t(x * FourOverPi);
+  double y = double(j);
+  if (j & 1) {
+    j++;
+    y++;
+  }
+  return {j, ((x - y * PI4A) - y * PI4B) - y * PI4C};
+}
+
+double sin_poly(double z, double zz) {
+  constexpr double S[] = {1.58962301576546568060e-10, -2.50507477628578072866e-8, 2.75573136213857245213e-6,
+                          -1.98412698295895385996e-4, 8.33333333332211858878e-3, -1.66666666666666307295e-1};
+  return z + z * zz * (((((S[0] * zz + S[1]) * zz + S[2]) * zz + S[3]) * zz + S[4]) * zz + S[5]);
+}
+
+double cos_poly(double zz) {
+  constexpr double C[] = {-1.13585365213876817300e-11, 2.08757008419747316778e-9, -2.75573141792967388112e-7,
+                          2.48015872888517045348e-5, -1.38888888888730564116e-3, 4.16666666666665929218e-2};
+  return 1.0 - 0.5 * zz + zz * zz * (((((C[0] * zz + C[1]) * zz + C[2]) * zz + C[3]) * zz + C[4]) * zz + C[5]);
+}
+
+double go_sin(double x) {
+  if (x == 0 || std::isnan(x)) return x;
+  if (std::isinf(x)) return go_nan();
+  bool neg = x < 0;
+  x = std::fabs(x);
+  if (x >= kTrigLimit) return neg ? -std::sin(x) : std::sin(x);
+  auto [j, z] = octant(x);
+  j &= 7;
+  if (j > 3) {
+    neg = !neg;
+    j -= 4;
+  }
+  double zz = z * z;
+  double y = (j == 1 || j == 2) ? cos_poly(zz) : sin_poly(z, zz);
+  return neg ? -y : y;
+}
+
+double go_cos(double x) {
+  if (std::isnan(x) || std::isinf(x)) return go_nan();
+  x = std::fabs(x);
+  if (x >= kTrigLimit) return std::cos(x);
+  auto [j, z] = octant(x);
+  j &= 7;
+  bool neg = false;
+  if (j > 3) {
+    j -= 4;
+    neg = !neg;
+  }
+  if (j > 1) neg = !neg;
+  double zz = z * z;
+  double y = (j == 1 || j == 2) ? sin_poly(z, zz) : cos_poly(zz);
+  return neg ? -y : y;
+}
+
+double go_tan(double x) {
+  constexpr double P[] = {-1.30936939181383777646e4, 1.15351664838587416140e6, -1.79565251976484877988e7};
+  constexpr double Q[] = {1.36812963470692954678e4, -1.32089234440210967447e6, 2.50083801823357915839e7,
+                          -5.38695755929454629881e7};
+  if (x == 0 || std::isnan(x)) return x;
+  if (std::isinf(x)) return go_nan();
+  bool neg = x < 0;
+  x = std::fabs(x);
+  if (x >= kTrigLimit) return neg ? -std::tan(x) : std::tan(x);
+  auto [j, z] = octant(x);
+  double zz = z * z;
+  double y = z;
+  if (zz > 1e-14)
+    y = z + z * (zz * (((P[0] * zz) + P[1]) * zz + P[2]) / ((((zz + Q[0]) * zz + Q[1]) * zz + Q[2]) * zz + Q[3]));
+  if (j & 2) y = -1 / y;
+  return neg ? -y : y;
+}
+
 // Log10 and Log2 as Go derives them from Log (1/Ln10 and 1/Ln2 rounded once, as Go's
 // constants are).
 double go_log10(double x) { return go_log(x) * 0.434294481903251827651128918916605082294397; }
@@ -152,9 +246,9 @@ void register_math_natives() {
   F1("Round", go_round(x));
   F1("RoundToEven", std::nearbyint(x));
   F1("Abs", std::fabs(x));
-  F1("Sin", std::sin(x));
-  F1("Cos", std::cos(x));
-  F1("Tan", std::tan(x));
+  F1("Sin", go_sin(x));
+  F1("Cos", go_cos(x));
+  F1("Tan", go_tan(x));
   F1("Asin", std::asin(x));
   F1("Acos", std::acos(x));
   F1("Atan", std::atan(x));
