@@ -1,9 +1,12 @@
-// Runs the Go distribution's `// run` test programs through zerl, in parallel with a time-out
-// each. A program passes when zerl exits 0 and its combined stdout and stderr equal the .out
+// Runs the Go distribution's `// run` test programs through zerl (those Go's own test driver runs
+// on linux/amd64), in parallel with a time-out each. A program passes when zerl exits 0 and its combined stdout and stderr equal the .out
 // file beside it (or are empty without one).
 //
-//   gosuite_runner --zerl PATH --testdir GOROOT/test --list passing.txt [--regen] [-j N] [-v]
+//   gosuite_runner --zerl PATH --testdir GOROOT/test --list passing.txt [--dir SUB] [--regen]
+//                  [-j N] [-v]
 //
+// Without --dir, the programs of the test directory itself and of ken/, chan/ and interface/ run;
+// with --dir SUB, only those of SUB (e.g. fixedbugs).
 // Without --regen, exits 1 when a program listed in passing.txt no longer passes. With --regen,
 // rewrites passing.txt with the programs that pass now.
 #include <dirent.h>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <atomic>
@@ -38,21 +42,93 @@ std::string read_file(const std::string& path, bool* ok = nullptr) {
   return ss.str();
 }
 
-// The programs whose first line is exactly "// run".
-std::vector<std::string> select_tests(const std::string& root) {
+std::string rtrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+// A build tag as Go's test driver sees it: GOOS linux, GOARCH amd64, the gc toolchain.
+bool tag_holds(const std::string& t) { return t == "linux" || t == "amd64" || t == "gc" || t == "test_run"; }
+
+// Evaluates a "//go:build" expression: ||, &&, !, parentheses, tags.
+struct BuildExpr {
+  const std::string& s;
+  size_t i = 0;
+  void space() {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) i++;
+  }
+  bool primary() {
+    space();
+    if (i < s.size() && s[i] == '!') return i++, !primary();
+    if (i < s.size() && s[i] == '(') {
+      i++;
+      bool v = disj();
+      space();
+      if (i < s.size() && s[i] == ')') i++;
+      return v;
+    }
+    size_t b = i;
+    while (i < s.size() && (std::isalnum((unsigned char)s[i]) || s[i] == '_' || s[i] == '.')) i++;
+    return tag_holds(s.substr(b, i - b));
+  }
+  bool conj() {
+    bool v = primary();
+    for (space(); s.compare(i, 2, "&&") == 0; space()) i += 2, v = primary() && v;
+    return v;
+  }
+  bool disj() {
+    bool v = conj();
+    for (space(); s.compare(i, 2, "||") == 0; space()) i += 2, v = conj() || v;
+    return v;
+  }
+};
+
+// A "// +build" line: space-separated options (any holds), each a comma-separated list (all hold).
+bool plus_build_holds(const std::string& line) {
+  std::istringstream in(line);
+  std::string opt;
+  while (in >> opt) {
+    bool all = true;
+    std::istringstream terms(opt);
+    for (std::string t; std::getline(terms, t, ',');)
+      all = all && (t[0] == '!' ? !tag_holds(t.substr(1)) : tag_holds(t));
+    if (all) return true;
+  }
+  return false;
+}
+
+// Whether Go's test driver runs the file as a plain `// run` program: the recipe (its first line,
+// or the second after a "+build" line) is exactly "// run", and the build constraints before the
+// package clause hold.
+bool is_run_test(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> header;
+  for (std::string line; std::getline(in, line) && line.rfind("package ", 0) != 0;) header.push_back(rtrim(line));
+  if (header.empty()) return false;
+  size_t recipe = header[0].find("+build") != std::string::npos ? 1 : 0;
+  if (recipe >= header.size() || header[recipe] != "// run") return false;
+  for (const std::string& line : header) {
+    if (line.rfind("//go:build ", 0) == 0) {
+      BuildExpr e{line.substr(11)};
+      if (!e.disj()) return false;
+    } else if (line.rfind("// +build ", 0) == 0 && !plus_build_holds(line.substr(10))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> select_tests(const std::string& root, const std::string& only) {
+  std::vector<std::string> subs = {"", "ken/", "chan/", "interface/"};
+  if (!only.empty()) subs = {only + "/"};
   std::vector<std::string> out;
-  for (const char* sub : {"", "ken/", "chan/", "interface/"}) {
+  for (const std::string& sub : subs) {
     std::string dir = root + "/" + sub;
     DIR* d = opendir(dir.c_str());
     if (!d) continue;
     while (dirent* e = readdir(d)) {
       std::string n = e->d_name;
-      if (n.size() < 4 || n.substr(n.size() - 3) != ".go") continue;
-      std::ifstream in(dir + n);
-      std::string first;
-      std::getline(in, first);
-      while (!first.empty() && (first.back() == ' ' || first.back() == '\t' || first.back() == '\r')) first.pop_back();
-      if (first == "// run") out.push_back(std::string(sub) + n);
+      if (n.size() >= 4 && n.substr(n.size() - 3) == ".go" && is_run_test(dir + n)) out.push_back(sub + n);
     }
     closedir(d);
   }
@@ -122,7 +198,7 @@ Result run_one(const std::string& zerl, const std::string& root, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string zerl, root, list;
+  std::string zerl, root, list, only;
   bool regen = false, verbose = false;
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   int timeout_s = 60;  // generous: a few programs (divmod.go) compute for seconds
@@ -132,20 +208,21 @@ int main(int argc, char** argv) {
     if (a == "--zerl") zerl = next();
     else if (a == "--testdir") root = next();
     else if (a == "--list") list = next();
+    else if (a == "--dir") only = next();
     else if (a == "--regen") regen = true;
     else if (a == "-v") verbose = true;
     else if (a == "-j") jobs = std::max(1, std::atoi(next().c_str()));
     else if (a == "--timeout") timeout_s = std::max(1, std::atoi(next().c_str()));
   }
   if (zerl.empty() || root.empty() || list.empty()) {
-    std::fprintf(stderr, "usage: gosuite_runner --zerl PATH --testdir DIR --list FILE [--regen] [-j N] [-v]\n");
+    std::fprintf(stderr, "usage: gosuite_runner --zerl PATH --testdir DIR --list FILE [--dir SUB] [--regen] [-j N] [-v]\n");
     return 2;
   }
   if (char* z = realpath(zerl.c_str(), nullptr)) {
     zerl = z;
     free(z);
   }
-  std::vector<std::string> tests = select_tests(root);
+  std::vector<std::string> tests = select_tests(root, only);
   std::set<std::string> listed;
   {
     std::ifstream in(list);
@@ -172,7 +249,8 @@ int main(int argc, char** argv) {
       std::printf("FAIL %s: %s\n", tests[i].c_str(), results[i].why.c_str());
     }
   }
-  std::printf("gosuite: %d of %zu programs pass (%zu listed)\n", pass, tests.size(), listed.size());
+  std::printf("gosuite%s%s: %d of %zu programs pass (%zu listed)\n", only.empty() ? "" : " ", only.c_str(), pass,
+              tests.size(), listed.size());
   if (regen) {
     std::ofstream out(list);
     out << "# Go test programs that zerl runs correctly; regenerate with gosuite_runner --regen.\n";
