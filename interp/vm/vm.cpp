@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <complex>
@@ -294,6 +295,7 @@ Outcome Thread::run(Func* fn) {
 
 void Thread::run_goroutine(void* closure, const void* args, int64_t size, int64_t id) {
   tl_current = this;
+  main_ = false;
   rt::set_vm_state(this);
   Func* h = halt_func();
   uint8_t* base_fp = stack_lo_;
@@ -411,6 +413,27 @@ std::vector<Thread::Site> Thread::sites(int skip) const {
   return out;
 }
 
+void Thread::callers_outer(std::vector<uintptr_t>& pcs, std::vector<int32_t>* starts) const {
+  for (int k = 0; k < nframes_; k++) {
+    if (starts) starts->push_back(int32_t(pcs.size()));
+    const Frame& f = frames_[k];
+    if (const Panic* q = f.by_panic) {
+      // the frames it unwound: those it started with from this depth up
+      int32_t from = k < q->nstarts ? q->starts[k] : q->npcs;
+      pcs.insert(pcs.end(), q->pcs + from, q->pcs + q->npcs);
+      pcs.push_back(0);
+    }
+    if (!f.boundary && f.fn->kind == FuncKind::Bytecode) pcs.push_back(uintptr_t(f.pc));
+  }
+}
+
+std::vector<uintptr_t> Thread::callers() const {
+  std::vector<uintptr_t> pcs;
+  callers_outer(pcs, nullptr);
+  std::reverse(pcs.begin(), pcs.end());
+  return pcs;
+}
+
 std::string Thread::stack_text() const { return "goroutine 1 [running]:\n" + frames_text(); }
 
 std::string Thread::frames_text() const {
@@ -436,6 +459,17 @@ void Thread::start_panic(rt::GoEface v) {
   auto* p = static_cast<Panic*>(GC_MALLOC(sizeof(Panic)));
   p->value = v;
   p->link = panicking_;
+  std::vector<uintptr_t> pcs;
+  std::vector<int32_t> starts;
+  callers_outer(pcs, &starts);
+  auto* pa = static_cast<uintptr_t*>(GC_MALLOC_ATOMIC(sizeof(uintptr_t) * (pcs.size() + 1)));
+  auto* sa = static_cast<int32_t*>(GC_MALLOC_ATOMIC(sizeof(int32_t) * (starts.size() + 1)));
+  std::copy(pcs.begin(), pcs.end(), pa);
+  std::copy(starts.begin(), starts.end(), sa);
+  p->pcs = pa;
+  p->starts = sa;
+  p->npcs = int32_t(pcs.size());
+  p->nstarts = int32_t(starts.size());
   first_stack_ = stack_text();  // the trace shows where the latest panic started
   panicking_ = p;
 }

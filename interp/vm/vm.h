@@ -17,6 +17,11 @@ struct Panic {
   Panic* link = nullptr;  // the panic this one interrupted
   bool recovered = false;
   bool aborted = false;
+  // The stack where it started, as Thread::callers_outer lists it: return addresses outermost
+  // first, starts[k] the first entry of frame k.
+  const uintptr_t* pcs = nullptr;
+  const int32_t* starts = nullptr;
+  int32_t npcs = 0, nstarts = 0;
 };
 
 // A deferred call: a func value and a copy of its frame's argument area.
@@ -88,6 +93,7 @@ class Thread {
   std::string frames_text() const;
   // The "created by f\n\tfile:line\n" lines that end a goroutine's trace.
   void set_created_by(std::string text) { created_by_ = std::move(text); }
+  const std::string& created_by() const { return created_by_; }
   // Where the calling goroutine is now, as a "created by" text for a goroutine it starts.
   std::string creator_text() const;
 
@@ -97,11 +103,18 @@ class Thread {
     int line;
   };
   std::vector<Site> sites(int skip) const;
+  // The return addresses of the script frames, innermost first, as runtime.Callers sees them: a
+  // deferred call that a panic runs sits above the frames that panic unwound, with a 0 between
+  // for the panic itself.
+  std::vector<uintptr_t> callers() const;
+  // Runs the goroutine's entry function (false: a function run by `go`).
+  bool is_main() const { return main_; }
 
  private:
   friend struct Loop;
   void exec(int base_depth);
   void start_panic(rt::GoEface v);
+  void callers_outer(std::vector<uintptr_t>& pcs, std::vector<int32_t>* starts) const;
   void continue_unwind(int base_depth);
   std::string stack_text() const;
   void push_roots();
@@ -119,6 +132,7 @@ class Thread {
   std::string first_stack_;
   std::string created_by_;  // stack text captured when the outermost panic started
   Thread* prev_ = nullptr;
+  bool main_ = true;
 };
 
 }  // namespace zerl::vm

@@ -23,7 +23,69 @@ var MemProfileRate int = 512 * 1024
 
 func Breakpoint() {}
 
-func Caller(skip int) (pc uintptr, file string, line int, ok bool)
+// Caller reports the call site skip frames up: 0 is the caller of Caller.
+func Caller(skip int) (pc uintptr, file string, line int, ok bool) {
+	rpc := make([]uintptr, 1)
+	if callers(skip+1, rpc) < 1 {
+		return
+	}
+	frame, _ := CallersFrames(rpc).Next()
+	return frame.PC, frame.File, frame.Line, frame.PC != 0
+}
+
+// Callers fills pc with the return addresses of the calling goroutine's frames: 0 is Callers.
+func Callers(skip int, pc []uintptr) int {
+	if len(pc) == 0 {
+		return 0
+	}
+	return callers(skip, pc)
+}
+
+// callers: skip 0 is the frame that calls it.
+func callers(skip int, pc []uintptr) int
+
+// Stack formats the calling goroutine's trace into buf.
+func Stack(buf []byte, all bool) int { return copy(buf, stackText()) }
+
+func stackText() string
+
+// A Frame is a call site that Frames.Next reports.
+type Frame struct {
+	PC       uintptr
+	Func     *Func
+	Function string
+	File     string
+	Line     int
+	Entry    uintptr
+}
+
+// Frames turns return addresses from Callers into call sites.
+type Frames struct {
+	callers []uintptr
+}
+
+func CallersFrames(callers []uintptr) *Frames { return &Frames{callers: callers} }
+
+func (ci *Frames) Next() (frame Frame, more bool) {
+	for len(ci.callers) > 0 && frame.PC == 0 {
+		pc := ci.callers[0]
+		ci.callers = ci.callers[1:]
+		f := funcForPC(pc)
+		if f == nil {
+			continue
+		}
+		entry := f.Entry()
+		if pc > entry {
+			pc-- // inside the call, not after it
+		}
+		frame = Frame{PC: pc, Func: f, Function: f.Name(), Entry: entry}
+		frame.File, frame.Line = f.FileLine(pc)
+	}
+	for len(ci.callers) > 0 && funcForPC(ci.callers[0]) == nil {
+		ci.callers = ci.callers[1:]
+	}
+	return frame, len(ci.callers) > 0
+}
 
 // GOROOT returns $GOROOT, else the root of an installed Go tree ("" when there is none).
 func GOROOT() string
@@ -52,52 +114,9 @@ func (f *Func) Entry() uintptr { return funcEntry(f.fn) }
 
 func (f *Func) FileLine(pc uintptr) (file string, line int) { return funcFileLine(f.fn, pc) }
 
-func callers(skip int, pc []uintptr) int
-func stack(skip int) string
-
-// Callers fills pc with the program counters of the calling goroutine's frames: skip 0 is
-// Callers itself, 1 its caller.
-func Callers(skip int, pc []uintptr) int { return callers(skip, pc) }
-
-// Stack writes the calling goroutine's trace into buf (all goroutines are not listed).
-func Stack(buf []byte, all bool) int { return copy(buf, stack(1)) }
-
 // Each goroutine runs on its own thread already.
 func LockOSThread()   {}
 func UnlockOSThread() {}
-
-// A Frame is one call site of a stack that CallersFrames walks.
-type Frame struct {
-	PC       uintptr
-	Func     *Func
-	Function string
-	File     string
-	Line     int
-	Entry    uintptr
-}
-
-// Frames walks the program counters that Callers returned.
-type Frames struct {
-	pcs []uintptr
-}
-
-func CallersFrames(callers []uintptr) *Frames { return &Frames{pcs: callers} }
-
-// Next returns the next frame and whether more follow.
-func (ci *Frames) Next() (frame Frame, more bool) {
-	for len(ci.pcs) > 0 {
-		pc := ci.pcs[0]
-		ci.pcs = ci.pcs[1:]
-		f := FuncForPC(pc)
-		if f == nil {
-			continue
-		}
-		frame = Frame{PC: pc, Func: f, Function: f.Name(), Entry: f.Entry()}
-		frame.File, frame.Line = f.FileLine(pc)
-		return frame, len(ci.pcs) > 0
-	}
-	return Frame{}, false
-}
 
 // MemStats has Go's fields; those the collector does not count stay zero.
 type MemStats struct {

@@ -1,14 +1,17 @@
-// runtime's function table: FuncForPC and *Func over the VM's compiled functions, the call
-// sites of Caller, Callers and Stack, and GOROOT.
+// runtime's function table: FuncForPC and *Func over the VM's compiled functions, Callers and
+// Stack over the calling goroutine's frames, and GOROOT.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
 #include <gc/gc.h>
 
+#include "interp/runtime/sched.h"
 #include "interp/vm/native.h"
 #include "interp/vm/vm.h"
 #include "stdlib/bind.h"
@@ -34,24 +37,85 @@ void* func_handle(const vm::Func* f) {
 
 const vm::Func* fn_arg(const void* p) { return *static_cast<const vm::Func* const*>(p); }
 
-// The instruction of f's code that pc points into (a pc may be an instruction's address plus
-// a byte, as a return address is), or null.
-const vm::Instr* instr_at(const vm::Func* f, uintptr_t pc) {
-  const vm::Func* b = f->body;
-  uintptr_t lo = uintptr_t(b->code.data());
-  if (pc < lo) return nullptr;
-  size_t i = (pc - lo) / sizeof(vm::Instr);
-  return i < b->code.size() ? b->code.data() + i : nullptr;
+// $GOROOT, else an installed Go tree, else "".
+std::string goroot() {
+  if (const char* e = std::getenv("GOROOT"); e && *e) return e;
+  struct stat st;
+  for (const char* dir : {"/usr/lib/go", "/usr/local/go"})
+    if (stat((std::string(dir) + "/src").c_str(), &st) == 0) return dir;
+  return "";
 }
 
-// A pc for a call site: the first instruction of its line plus one, so that both pc and pc-1
-// lead back to the site's function and line.
-uintptr_t site_pc(const vm::Func* fn, int line) {
-  const vm::Func* b = fn->body;
-  if (b->code.empty()) return 0;
-  for (size_t i = 0; i < b->lines.size() && i < b->code.size(); i++)
-    if (b->lines[i] == line) return uintptr_t(b->code.data() + i) + 1;
-  return uintptr_t(b->code.data()) + 1;
+// The directory the process started in: call sites name script files by absolute path.
+const std::string g_start_dir = [] {
+  // $PWD when it names the working directory (it keeps the user's symbolic links)
+  struct stat a, b;
+  const char* pwd = std::getenv("PWD");
+  if (pwd && pwd[0] == '/' && stat(pwd, &a) == 0 && stat(".", &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+    return std::string(pwd);
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}();
+
+std::string site_file(const vm::Func* f) {
+  const std::string& file = f->file;
+  bool script = file.size() > 3 && file.compare(file.size() - 3, 3, ".go") == 0;
+  if (!script || file[0] == '/' || g_start_dir.empty()) return file;
+  return g_start_dir + "/" + (file.compare(0, 2, "./") == 0 ? file.substr(2) : file);
+}
+
+int line_at_pc(const vm::Func* f, uintptr_t pc) {
+  const vm::Func* b = f->body;
+  uintptr_t base = uintptr_t(b->code.data());
+  if (pc < base) return b->line;
+  size_t i = (pc - base) / sizeof(vm::Instr);
+  return i < b->lines.size() ? b->lines[i] : b->line;
+}
+
+// The run-time's own frames that Go's traces show around script frames: a call site inside each.
+struct RuntimeFrame {
+  vm::Func* fn;
+  uintptr_t pc() const { return uintptr_t(fn->code.data() + 1); }
+};
+
+RuntimeFrame runtime_frame(const char* name, const char* file, int line) {
+  auto* f = new vm::Func;
+  f->name = name;
+  std::string root = goroot();
+  f->file = (root.empty() ? "/usr/local/go" : root) + "/src/runtime/" + file;
+  f->line = line;
+  vm::Instr in;
+  in.op = vm::Op::Unreachable;
+  f->code = {in, in};
+  f->lines = {line, line};
+  f->finish();
+  return {f};
+}
+
+const RuntimeFrame& gopanic_frame() {
+  static RuntimeFrame f = runtime_frame("runtime.gopanic", "panic.go", 884);
+  return f;
+}
+const RuntimeFrame& main_frame() {
+  static RuntimeFrame f = runtime_frame("runtime.main", "proc.go", 250);
+  return f;
+}
+const RuntimeFrame& goexit_frame() {
+  static RuntimeFrame f = runtime_frame("runtime.goexit", "asm_amd64.s", 1594);
+  return f;
+}
+
+// The calling goroutine's return addresses, innermost first, down to runtime.goexit.
+std::vector<uintptr_t> goroutine_pcs() {
+  std::vector<uintptr_t> pcs;
+  vm::Thread* t = vm::Thread::current();
+  if (!t) return pcs;
+  pcs = t->callers();
+  for (auto& pc : pcs)
+    if (!pc) pc = gopanic_frame().pc();
+  if (t->is_main()) pcs.push_back(main_frame().pc());
+  pcs.push_back(goexit_frame().pc());
+  return pcs;
 }
 
 }  // namespace
@@ -77,67 +141,40 @@ void register_symtab_natives() {
     };
     auto* a = static_cast<const Args*>(p);
     auto* out = static_cast<Res*>(r);
-    out->file = vm::gostr(a->f->file);
-    const vm::Instr* at = instr_at(a->f, a->pc);
-    out->line = at ? a->f->line_at(at) : a->f->line;
-  });
-  stdlib::native("runtime", "Caller", [](const void* p, void* r) {
-    struct Res {
-      uintptr_t pc;
-      rt::GoString file;
-      int64_t line;
-      bool ok;
-    };
-    auto* res = static_cast<Res*>(r);
-    *res = Res{};
-    // skip 0 is the caller of runtime.Caller: the innermost script frame
-    vm::Thread* t = vm::Thread::current();
-    if (!t) return;
-    auto sites = t->sites(int(*static_cast<const int64_t*>(p)));
-    if (sites.empty()) return;
-    res->pc = site_pc(sites[0].fn, sites[0].line);
-    res->file = vm::gostr(sites[0].fn->file);
-    res->line = sites[0].line;
-    res->ok = true;
-  });
-  stdlib::native("runtime", "callers", [](const void* p, void* r) {
-    // callers(skip int, pc []uintptr) int: skip 0 is the script frame that called the native
-    struct Args {
-      int64_t skip;
-      uintptr_t* pc;
-      int64_t len, cap;
-    };
-    auto* a = static_cast<const Args*>(p);
-    int64_t n = 0;
-    if (vm::Thread* t = vm::Thread::current())
-      for (const auto& s : t->sites(int(std::max<int64_t>(a->skip, 0)))) {
-        if (n == a->len) break;
-        a->pc[n++] = site_pc(s.fn, s.line);
-      }
-    *static_cast<int64_t*>(r) = n;
-  });
-  stdlib::native("runtime", "stack", [](const void* p, void* r) {
-    // stack(skip int) string: the goroutine's trace without its innermost skip frames
-    std::string text = "goroutine 1 [running]:\n";
-    if (vm::Thread* t = vm::Thread::current())
-      for (const auto& s : t->sites(int(*static_cast<const int64_t*>(p))))
-        text += s.fn->name + "()\n\t" + s.fn->file + ":" + std::to_string(s.line) + "\n";
-    *static_cast<rt::GoString*>(r) = vm::gostr(text);
+    out->file = vm::gostr(site_file(a->f));
+    out->line = line_at_pc(a->f, a->pc);
   });
   stdlib::native("runtime", "GOROOT", [](const void*, void* r) {
-    // $GOROOT, else an installed Go tree
-    std::string root;
-    if (const char* e = std::getenv("GOROOT"); e && *e) {
-      root = e;
-    } else {
-      struct stat st;
-      for (const char* dir : {"/usr/lib/go", "/usr/local/go"})
-        if (stat((std::string(dir) + "/src").c_str(), &st) == 0) {
-          root = dir;
-          break;
-        }
+    *static_cast<rt::GoString*>(r) = vm::gostr(goroot());
+  });
+  stdlib::native("runtime", "callers", [](const void* p, void* r) {
+    struct Args {
+      int64_t skip;
+      rt::GoSlice pc;
+    };
+    auto* a = static_cast<const Args*>(p);
+    std::vector<uintptr_t> pcs = goroutine_pcs();
+    size_t skip = size_t(std::max<int64_t>(a->skip, 0));
+    int64_t n = 0;
+    auto* out = static_cast<uintptr_t*>(a->pc.ptr);
+    for (size_t i = skip; i < pcs.size() && n < a->pc.len; i++) out[n++] = pcs[i];
+    *static_cast<int64_t*>(r) = n;
+  });
+  stdlib::native("runtime", "stackText", [](const void*, void* r) {
+    // As Go's traceback prints it: the run-time's own frames hidden, but for the panic.
+    std::string s = "goroutine " + std::to_string(rt::goid()) + " [running]:\n";
+    for (uintptr_t pc : goroutine_pcs()) {
+      const vm::Func* f = vm::func_for_pc(pc);
+      if (!f) continue;
+      bool panic = f == gopanic_frame().fn;
+      if (!panic && f->name.compare(0, 8, "runtime.") == 0) continue;
+      char off[32];
+      std::snprintf(off, sizeof off, " +0x%zx", size_t(pc - uintptr_t(f->body->code.data())));
+      s += (panic ? std::string("panic(...)") : f->name + "()") + "\n\t" + site_file(f) + ":" +
+           std::to_string(line_at_pc(f, pc - 1)) + off + "\n";
     }
-    *static_cast<rt::GoString*>(r) = vm::gostr(root);
+    if (vm::Thread* t = vm::Thread::current()) s += t->created_by();
+    *static_cast<rt::GoString*>(r) = vm::gostr(s);
   });
 }
 

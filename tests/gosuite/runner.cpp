@@ -226,6 +226,10 @@ int main(int argc, char** argv) {
   std::set<std::string> listed;
   {
     std::ifstream in(list);
+    if (!in && !regen) {
+      std::fprintf(stderr, "gosuite_runner: cannot read %s\n", list.c_str());
+      return 2;
+    }
     std::string line;
     while (std::getline(in, line))
       if (!line.empty() && line[0] != '#') listed.insert(line);
