@@ -226,7 +226,9 @@ int32_t FuncGen::call(CallExpr* e, bool defer, bool go) {
     if (kind == Value) fv = expr(fun);
   }
   args(e, s, Ls, cb);
-  if (e->pos.line) line = e->pos.line;
+  // a call is at its '(' (the line Go's traces show for `func() { ... }()`)
+  if (e->lparen.line) line = e->lparen.line;
+  else if (e->pos.line) line = e->pos.line;
   if (defer) {
     int32_t c;
     switch (kind) {

@@ -844,14 +844,14 @@ void FuncGen::composite_into(CompositeLit* e, T::Type* t, int32_t d) {
 
 int32_t FuncGen::func_lit(FuncLit* e, int32_t dst) {
   auto* sig = e->type->underlying()->as<T::Signature>();
-  std::string name = F->name;
-  // closures of closures are numbered after the enclosing top-level function
-  const FuncGen* root = this;
-  while (root->outer) root = root->outer;
-  int n = ++closure_count(root->F);
-  auto dot = name.find(".func");
-  if (dot != std::string::npos) name = name.substr(0, dot);
-  name += ".func" + std::to_string(n);
+  // Go's names: main.f.func1 in f, main.f.func1.1 in that closure, main.glob..func1 in the
+  // initialisers of package variables
+  std::string n = std::to_string(++closure_count(F));
+  std::string name = F->name + "." + n;
+  if (!outer && F == P.package_init)
+    name = F->name.substr(0, F->name.size() - 5) + ".glob..func" + n;
+  else if (!outer)
+    name = F->name + ".func" + n;
   vm::Func* f = P.new_func(name, F->file);
   f->line = e->pos.line;
   SigLayout L2 = sig_layout(sig, nullptr);

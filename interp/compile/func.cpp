@@ -221,6 +221,7 @@ void FuncGen::epilogue() {
   if (F->has_defer) {
     F->epilogue = pc();
     emit(Op::RunDefers);
+    emit(Op::Jmp, -1);  // a deferred call returns here
   } else {
     F->epilogue = pc();
   }

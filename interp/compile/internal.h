@@ -89,6 +89,8 @@ class Program {
   std::unordered_map<std::string, const void*> literals;
   std::vector<std::string> errors;
   std::unordered_map<vm::Func*, int> closure_counts;
+  std::unordered_map<std::string, int> init_counts;  // init functions so far, by package path
+  vm::Func* package_init = nullptr;  // the code of the file being compiled that sets package variables
   std::deque<T::Constant> consts;
   std::unordered_map<const void*, size_t> init_done;  // per checker: init_order() entries compiled
   const T::Constant* compiler_const(T::Constant c) { return &consts.emplace_back(std::move(c)); }

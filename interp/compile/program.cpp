@@ -96,6 +96,7 @@ std::string Program::func_name(T::Func* f) {
     std::string tn = rt->as<T::Named>() ? rt->as<T::Named>()->obj->name : rt->str();
     return ptr ? pkg + ".(*" + tn + ")." + f->name : pkg + "." + tn + "." + f->name;
   }
+  if (f->name == "init") return pkg + ".init." + std::to_string(init_counts[pkg]++);  // as Go numbers them
   return pkg + "." + f->name;
 }
 

@@ -908,21 +908,28 @@ void FuncGen::defer_stmt(DeferStmt* s) {
 
 namespace zerl::compile {
 
-// `defer panic(v)` / `defer print(...)`: a small function over the evaluated arguments.
+// `defer panic(v)` / `defer delete(m, k)` / `go print(...)` ...: a small function over the
+// evaluated arguments.
 void FuncGen::defer_builtin(CallExpr* c, bool go) {
   Expr* fun = unparen(c->fun);
   auto* id = fun->as<Ident>();
   auto* b = id && id->obj ? id->obj->as<T::Builtin>() : nullptr;
   if (!b || (b->id != T::BuiltinId::Panic && b->id != T::BuiltinId::Print && b->id != T::BuiltinId::Println &&
-             b->id != T::BuiltinId::Recover && b->id != T::BuiltinId::Close))
+             b->id != T::BuiltinId::Recover && b->id != T::BuiltinId::Close && b->id != T::BuiltinId::Copy &&
+             b->id != T::BuiltinId::Delete) ||
+      (c->args.size() == 1 && c->args[0]->type && c->args[0]->type->as<T::Tuple>()))
     unsupported(c, go ? "go with this built-in" : "defer of this built-in");
   vm::Func* thunk = P.new_func(F->name + ".deferwrap" + std::to_string(++closure_count(F)), F->file);
   thunk->line = c->pos.line;
   std::vector<T::Type*> ts;
-  if (b->id == T::BuiltinId::Panic)
+  if (b->id == T::BuiltinId::Panic) {
     ts.push_back(types::universe_any());
-  else
+  } else if (b->id == T::BuiltinId::Delete) {
+    ts.push_back(c->args[0]->type);
+    ts.push_back(c->args[0]->type->underlying()->as<T::Map>()->key);
+  } else {
     for (auto* a : c->args) ts.push_back(a->type);
+  }
   std::vector<int32_t> offs;
   int64_t off = 0;
   for (auto* t : ts) {
@@ -935,8 +942,15 @@ void FuncGen::defer_builtin(CallExpr* c, bool go) {
   thunk->frame_size = size;
   FuncGen g(P, thunk, nullptr);
   g.line = c->pos.line;
+  g.top = g.floor = g.max_top = size;
   if (b->id == T::BuiltinId::Panic) {
     g.emit(Op::Panic, 0);
+  } else if (b->id == T::BuiltinId::Delete) {
+    g.emitp(Op::MapDelete, offs[0], offs[1], 0, P.rtype(ts[0]));
+  } else if (b->id == T::BuiltinId::Copy) {
+    bool str = ts[1]->underlying()->as<T::Basic>() != nullptr;
+    int64_t es = ts[0]->underlying()->as<T::Slice>()->elem->size();
+    g.emit(Op::Copy, g.alloc(8), offs[0], offs[1]).x.i = (es << 1) | (str ? 1 : 0);
   } else if (b->id == T::BuiltinId::Close) {
     g.emit(Op::Close, 0);
   } else if (b->id == T::BuiltinId::Recover) {

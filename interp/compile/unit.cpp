@@ -25,6 +25,7 @@ bool Compiler::compile(types::Checker& ck, syntax::File* file, Unit* out, std::s
     }
     P.compile_pending();
     vm::Func* init = P.new_func(pkgpath + ".init", P.file);
+    P.package_init = init;
     FuncGen g(P, init, nullptr);
     g.begin_plain();
     // package variables, in dependency order (those not yet initialised by an earlier call)

@@ -58,6 +58,7 @@ constexpr uint64_t kLive = uint64_t(1) << 32;
 std::atomic<uint64_t> g_counts{kLive};  // main is live from the start
 std::atomic<int64_t> g_timers{0};
 std::atomic<int> g_spinning{0};  // goroutines spinning in park
+std::atomic<bool> g_main_gone{false};  // main ended by runtime.Goexit
 
 struct Sched {
   std::mutex mu;  // the list of goroutines, ids and the trace hook
@@ -115,9 +116,16 @@ std::string frames_of(G* g) {
   std::_Exit(2);
 }
 
+[[noreturn]] void no_goroutines() {
+  std::fflush(stdout);
+  write_stderr("fatal error: no goroutines (main called runtime.Goexit) - deadlock!\n");
+  std::_Exit(2);
+}
+
 // After a change of the counts to w.
 void check_dead(uint64_t w) {
   uint64_t live = w >> 32, parked = w & 0xffffffff;
+  if (live == 0 && g_main_gone.load()) no_goroutines();
   if (live == 0 || parked < live || g_timers.load() != 0) return;
   std::lock_guard lk(g_sched.mu);
   deadlock();
@@ -314,6 +322,19 @@ void ready(G* g) {
 void timers_add(int64_t n) {
   g_timers.fetch_add(n);
   if (n < 0) check_dead(g_counts.load());
+}
+
+void main_goexit() {
+  G* g = getg();
+  {
+    std::lock_guard lk(g_sched.mu);
+    unlink_all(g);
+    g->vm = nullptr;
+  }
+  g->counted = false;
+  g_main_gone.store(true);
+  check_dead(g_counts.fetch_sub(kLive) - kLive);
+  for (;;) pause();
 }
 
 void fatal_error(const std::string& msg) {

@@ -55,6 +55,10 @@ void ready(G* g);
 // Pending timers keep the program from being declared deadlocked.
 void timers_add(int64_t n);
 
+// The main goroutine ends by runtime.Goexit: the program goes on while other goroutines run, and
+// ends with Go's "no goroutines (main called runtime.Goexit) - deadlock!" when none is left.
+[[noreturn]] void main_goexit();
+
 // Ends the process as Go's runtime.throw does: "fatal error: msg", the goroutine's state, status 2.
 [[noreturn]] void fatal_error(const std::string& msg);
 

@@ -54,7 +54,8 @@
   X(CallClosure)      /* call the func value at b; frame at a */                             \
   X(CallIface)        /* call method c of the interface at b; frame at a */                  \
   X(Ret)              /* return from the current function */                                 \
-  X(RunDefers)        /* run the next deferred call, or finish returning or unwinding */     \
+  X(RunDefers)        /* run the next deferred call, returning to the Jmp back after it; when  \
+                         none is left, finish unwinding or go on after that Jmp */           \
   X(Defer)            /* push a deferred call of the func value at b with x bytes of args at a */ \
   X(LoadCapture)      /* a = captured pointer number b of the running closure */             \
   X(MakeClosure)      /* a = new closure of function x.p with the c pointers at b.. */        \

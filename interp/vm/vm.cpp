@@ -280,10 +280,18 @@ Outcome Thread::run(Func* fn) {
   } catch (Unwinding&) {
     // The panic reached the base of this run.
     Panic* p = panicking_;
+    if (p->goexit) {
+      nframes_ = base;
+      panicking_ = outer_panic;
+      tl_current = saved;
+      if (saved == nullptr || base == 0) rt::main_goexit();
+      throw GoexitRequest{};
+    }
     out.kind = Outcome::Panicked;
     out.value = p->value;
     std::vector<rt::PanicRecord> chain;
-    for (Panic* q = p; q && q != outer_panic; q = q->link) chain.insert(chain.begin(), rt::PanicRecord{q->value, q->recovered, false});
+    for (Panic* q = p; q && q != outer_panic; q = q->link)
+      if (!q->goexit) chain.insert(chain.begin(), rt::PanicRecord{q->value, q->recovered, false});
     out.panic_text = rt::panic_report(chain.data(), chain.size());
     out.stack = first_stack_;
     nframes_ = base;
@@ -325,9 +333,17 @@ void Thread::run_goroutine(void* closure, const void* args, int64_t size, int64_
   } catch (ExitRequest& e) {
     std::fflush(stdout);
     std::_Exit(e.code);
+  } catch (GoexitRequest&) {
+    // from a native run as the goroutine's function
   } catch (Unwinding&) {
+    if (panicking_->goexit) {
+      nframes_ = 0;
+      panicking_ = nullptr;
+      return;
+    }
     std::vector<rt::PanicRecord> chain;
-    for (Panic* q = panicking_; q; q = q->link) chain.insert(chain.begin(), rt::PanicRecord{q->value, q->recovered, false});
+    for (Panic* q = panicking_; q; q = q->link)
+      if (!q->goexit) chain.insert(chain.begin(), rt::PanicRecord{q->value, q->recovered, false});
     std::string text = rt::panic_report(chain.data(), chain.size()) + "\n" + first_stack_;
     auto at = text.find("goroutine 1 [running]");
     if (at != std::string::npos) text.replace(at, 11, "goroutine " + std::to_string(id));
@@ -386,6 +402,7 @@ void Thread::call(void* closure, Func* method, const void* recv_word, const void
       tl_current = saved;
       Panic* p = panicking_;
       panicking_ = p->link;
+      if (p->goexit) throw GoexitRequest{};
       throw rt::GoPanic{p->value};
     } catch (...) {
       nframes_ = base;
@@ -407,10 +424,20 @@ std::vector<Thread::Site> Thread::sites(int skip) const {
       continue;
     }
     // a frame's pc is where it resumes: the current instruction is the one before
-    const Instr* at = f.pc - 1;
+    const Instr* at = frame_pc(i) - 1;
     out.push_back({f.fn, f.fn->line_at(at)});
   }
   return out;
+}
+
+const Instr* Thread::frame_pc(int k) const {
+  const Frame& f = frames_[k];
+  if (!f.unwinding) return f.pc;
+  // resumed at its epilogue for a panic: it shows where it was when that panic began
+  const Panic* q = k + 1 < nframes_ ? frames_[k + 1].by_panic : panicking_;
+  if (!q) return f.pc;
+  int32_t from = k + 1 < q->nstarts ? q->starts[k + 1] : q->npcs;
+  return from > 0 && q->pcs[from - 1] ? reinterpret_cast<const Instr*>(q->pcs[from - 1]) : f.pc;
 }
 
 void Thread::callers_outer(std::vector<uintptr_t>& pcs, std::vector<int32_t>* starts) const {
@@ -423,7 +450,7 @@ void Thread::callers_outer(std::vector<uintptr_t>& pcs, std::vector<int32_t>* st
       pcs.insert(pcs.end(), q->pcs + from, q->pcs + q->npcs);
       pcs.push_back(0);
     }
-    if (!f.boundary && f.fn->kind == FuncKind::Bytecode) pcs.push_back(uintptr_t(f.pc));
+    if (!f.boundary && f.fn->kind == FuncKind::Bytecode) pcs.push_back(uintptr_t(frame_pc(k)));
   }
 }
 
@@ -455,9 +482,10 @@ std::string Thread::creator_text() const {
   return "created by " + all[0].fn->name + "\n\t" + all[0].fn->file + ":" + std::to_string(all[0].line) + "\n";
 }
 
-void Thread::start_panic(rt::GoEface v) {
+void Thread::start_panic(rt::GoEface v, bool goexit) {
   auto* p = static_cast<Panic*>(GC_MALLOC(sizeof(Panic)));
   p->value = v;
+  p->goexit = goexit;
   p->link = panicking_;
   std::vector<uintptr_t> pcs;
   std::vector<int32_t> starts;
@@ -501,6 +529,8 @@ void Thread::exec(int base_depth) {
       return;
     } catch (rt::GoPanic& e) {
       start_panic(e.value);
+    } catch (GoexitRequest&) {
+      start_panic(rt::GoEface{nullptr, nullptr}, true);
     } catch (Unwinding&) {
     }
     continue_unwind(base_depth);
@@ -913,7 +943,7 @@ enter:
         SAVE();
         glue::fatal("stack overflow");
       }
-      cur->pc = pc;  // come back here
+      cur->pc = pc + 1;  // return to the Jmp back here
       cur = &th->frames_[th->nframes_++];
       *cur = Frame{callee, nullptr, nfp, ccl, nullptr, by, false, false};
       fp = nfp;
@@ -924,7 +954,8 @@ enter:
       SAVE();
       throw Unwinding{};
     }
-    NEXT();
+    pc += 2;
+    DISPATCH();
   }
   CASE(Defer) {
     auto* d = static_cast<DeferRec*>(GC_MALLOC(sizeof(DeferRec) + pc->x.i));
@@ -976,7 +1007,7 @@ enter:
   CASE(Recover) {
     Panic* p = th->panicking_;
     const Frame* who = cur->fn->recover_in_caller ? cur - 1 : cur;
-    if (p && !p->recovered && who->by_panic == p) {
+    if (p && !p->recovered && !p->goexit && who->by_panic == p) {
       p->recovered = true;
       A(rt::GoEface) = p->value;
     } else {

@@ -17,6 +17,7 @@ struct Panic {
   Panic* link = nullptr;  // the panic this one interrupted
   bool recovered = false;
   bool aborted = false;
+  bool goexit = false;  // runtime.Goexit: runs the deferred calls, recover does not stop it
   // The stack where it started, as Thread::callers_outer lists it: return addresses outermost
   // first, starts[k] the first entry of frame k.
   const uintptr_t* pcs = nullptr;
@@ -56,6 +57,9 @@ struct Outcome {
 struct ExitRequest {
   int code;
 };
+
+// runtime.Goexit, thrown by its native: the goroutine runs its deferred calls and ends.
+struct GoexitRequest {};
 
 // The runtime's hook for calling Go code from C++ (fmt calling String, ...).
 void call_hook(void* fn, void* recv, const void* args, void* results);
@@ -113,8 +117,10 @@ class Thread {
  private:
   friend struct Loop;
   void exec(int base_depth);
-  void start_panic(rt::GoEface v);
+  void start_panic(rt::GoEface v, bool goexit = false);
   void callers_outer(std::vector<uintptr_t>& pcs, std::vector<int32_t>* starts) const;
+  // Where frame k is, as a resume address.
+  const Instr* frame_pc(int k) const;
   void continue_unwind(int base_depth);
   std::string stack_text() const;
   void push_roots();

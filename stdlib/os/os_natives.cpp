@@ -37,6 +37,7 @@ void register_runtime_natives() {
   stdlib::native("runtime", "GC", [](const void*, void*) { rt::gc_collect(); });
   stdlib::native("runtime/debug", "FreeOSMemory", [](const void*, void*) { rt::gc_collect(); });
   stdlib::native("runtime", "Gosched", [](const void*, void*) { vm::gosched(); });
+  stdlib::native("runtime", "Goexit", [](const void*, void*) { throw vm::GoexitRequest{}; });
   stdlib::native("runtime", "NumGoroutine", [](const void*, void* r) {
     *static_cast<int64_t*>(r) = vm::goroutine_count();
   });

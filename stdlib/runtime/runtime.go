@@ -18,7 +18,7 @@ func GOMAXPROCS(n int) int
 func Version() string                  { return "go1.19" }
 func KeepAlive(x interface{})          {}
 func SetFinalizer(obj, finalizer interface{})
-func Goexit()                          { panic("runtime.Goexit is not supported") }
+func Goexit()
 var MemProfileRate int = 512 * 1024
 
 func Breakpoint() {}
