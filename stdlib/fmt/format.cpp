@@ -521,6 +521,7 @@ class Printer {
     try {
       call();
     } catch (const GoPanic& p) {
+      if (!p.value.type) return;  // panic(nil) is recovered as nil: Go's fmt does not see it
       if (a.type && a.type->kind == Kind::Pointer && a.data == nullptr) {
         buf += "<nil>";
         return;
