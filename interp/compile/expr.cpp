@@ -314,6 +314,7 @@ int32_t FuncGen::read(const Place& p, T::Type* t, int32_t dst) {
   int64_t size = t->size();
   switch (p.kind) {
     case Place::Frame: return fin(*this, p.off, t, dst);
+    case Place::SliceElem: return read(elem_place(p), t, dst);
     case Place::Mem: {
       int32_t d = dst >= 0 ? dst : temp(t);
       if (size == 8)
@@ -339,9 +340,16 @@ int32_t FuncGen::read(const Place& p, T::Type* t, int32_t dst) {
   throw CompileError{"internal error: reading a blank place"};
 }
 
+Place FuncGen::elem_place(const Place& p) {
+  int32_t a = alloc(8);
+  emit(Op::IndexAddr, a, p.off, p.key).d = int32_t(p.disp);
+  return deref(a);
+}
+
 void FuncGen::write(const Place& p, int32_t src, T::Type* t) {
   int64_t size = t->size();
   switch (p.kind) {
+    case Place::SliceElem: write(elem_place(p), src, t); return;
     case Place::Frame: move(p.off, src, size); return;
     case Place::Mem:
       if (size == 0) {
@@ -369,6 +377,7 @@ int32_t FuncGen::addr(const Place& p) {
     case Place::Frame: emit(Op::FrameAddr, d, p.off); break;
     case Place::Mem: emit(Op::AddrOff, d, p.off).x.i = p.disp; break;
     case Place::Global: emitp(Op::GAddr, d, 0, 0, static_cast<uint8_t*>(p.addr) + p.disp); break;
+    case Place::SliceElem: return addr(elem_place(p));
     default: throw CompileError{"internal error: address of a map element"};
   }
   return d;
@@ -777,6 +786,10 @@ void FuncGen::composite_into(CompositeLit* e, T::Type* t, int32_t d) {
         for (fi = 0; fi < st->fields.size(); fi++)
           if (st->fields[fi]->name == key->name) break;
         v = kv->value;
+      }
+      if (st->fields[fi]->name == "_") {
+        expr(v);  // evaluated, but a blank field stays zero
+        continue;
       }
       expr_to(v, st->fields[fi]->type, d + int32_t(st->offsets()[fi]));
     }

@@ -134,7 +134,10 @@ void FuncGen::body(T::Signature* s, T::Var* recv, FieldList*, FieldList*, BlockS
   L = sig_layout(s, recv ? recv->type : nullptr);
   if (value_recv_ptr_entry) {
     // entry 0: the receiver slot holds a pointer to the receiver; copy the value in
-    emit(Op::Load, L.recv_off, L.recv_off, int32_t(recv->type->size())).x.i = 0;
+    auto* named = recv->type->as<T::Named>();
+    const std::string& text = P.literal_bytes.emplace_back("value method " + F->name + " called using nil *" +
+                                                           (named ? named->obj->name : recv->type->str()) + " pointer");
+    emit(Op::LoadRecv, L.recv_off, L.recv_off, int32_t(recv->type->size())).x.p = &text;
     F->entry = 1;
   }
   top = max_top = L.args_end;

@@ -98,11 +98,12 @@ class Program {
 
 // Where a value lives.
 struct Place {
-  enum Kind : uint8_t { Frame, Mem, Global, MapElem, Blank } kind = Frame;
-  int32_t off = 0;     // Frame: the value's offset; Mem: offset of the pointer; MapElem: the map
-  int64_t disp = 0;    // Mem: added to the pointer; Global: added to addr
+  enum Kind : uint8_t { Frame, Mem, Global, MapElem, SliceElem, Blank } kind = Frame;
+  int32_t off = 0;     // Frame: the value's offset; Mem: offset of the pointer; MapElem: the map;
+                       // SliceElem: the slice (its index is checked when the place is used)
+  int64_t disp = 0;    // Mem: added to the pointer; Global: added to addr; SliceElem: element size
   void* addr = nullptr;
-  int32_t key = 0;     // MapElem: the key's offset
+  int32_t key = 0;     // MapElem: the key's offset; SliceElem: the index's
   T::Type* map = nullptr;
 };
 
@@ -178,6 +179,8 @@ class FuncGen {
   int32_t addr(const Place& p);
   Place stable(Place p);
   Place field_place(Place base, T::Type* base_type, const std::vector<int>& path, size_t n, T::Type** out_type);
+  Place assign_place(Expr* l);
+  Place elem_place(const Place& p);  // a SliceElem's element, after its index check
   Place deref(int32_t ptr_slot) {
     Place p;
     p.kind = Place::Mem;

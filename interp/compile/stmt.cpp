@@ -31,6 +31,24 @@ T::Type* lhs_type(Expr* e) {
 
 // A place whose pointer, map and key operands are copied to temporaries, so that earlier
 // stores of the same assignment cannot change where it refers to.
+// The place of an assignment's left operand whose operands are evaluated now, and whose index
+// is checked when it is assigned (in a, b = x, y, a's assignment happens even if b's index fails).
+Place FuncGen::assign_place(Expr* l) {
+  if (auto* ix = unparen(l)->as<IndexExpr>()) {
+    if (auto* st = ix->x->type->underlying()->as<T::Slice>()) {
+      Place p;
+      p.kind = Place::SliceElem;
+      p.off = alloc(24);
+      move(p.off, expr(ix->x), 24);
+      p.key = alloc(8);
+      move(p.key, index_value(ix->indices[0]), 8);
+      p.disp = st->elem->size();
+      return p;
+    }
+  }
+  return stable(place(l));
+}
+
 Place FuncGen::stable(Place p) {
   if (p.kind == Place::Mem) {
     int32_t t = alloc(8);
@@ -194,7 +212,7 @@ void FuncGen::tuple_assign(const std::vector<Expr*>& lhs, Expr* rhs, bool def) {
       is_new = def && v && !v->is_global && !vars.count(v);
     }
     fresh.push_back(is_new);
-    places.push_back(is_new ? Place{} : stable(place(l)));
+    places.push_back(is_new ? Place{} : assign_place(l));
   }
   std::vector<std::pair<int32_t, T::Type*>> vals;
   if (auto* c = rhs->as<CallExpr>()) {
@@ -262,7 +280,7 @@ void FuncGen::assign(AssignStmt* s) {
       b.kind = Place::Blank;
       places.push_back(b);
     } else {
-      places.push_back(stable(place(l)));
+      places.push_back(assign_place(l));
     }
   }
   std::vector<int32_t> vals;

@@ -145,7 +145,9 @@ struct Speller {
             name_of(f);
             out += ' ';
           } else if (keyed) {
-            out += "=";
+            out += "=";  // with its name: struct{ int } and struct{ Int } differ (type Int = int)
+            name_of(f);
+            out += ' ';
           }
           write(f->type);
           if (i < s->tags.size() && !s->tags[i].empty()) out += ' ' + quote_tag(s->tags[i]);

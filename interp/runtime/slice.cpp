@@ -80,8 +80,8 @@ GoSlice growslice(const RType* elem, GoSlice old, int64_t new_len) {
 
 GoSlice append_n(const RType* elem, GoSlice s, const void* src, int64_t n) {
   if (n == 0) return s;
-  int64_t need = s.len + n;
-  if (need > s.cap) {
+  int64_t need = int64_t(uint64_t(s.len) + uint64_t(n));
+  if (uint64_t(need) > uint64_t(s.cap)) {  // an overflowed need fails in growslice
     // src may alias s's array; growslice copies s first, src stays valid (the old array is alive).
     s = growslice(elem, s, need);
   }

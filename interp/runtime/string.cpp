@@ -79,9 +79,12 @@ GoString bytes_to_string(GoSlice b) {
   return make_string(std::string_view(static_cast<const char*>(b.ptr), size_t(b.len)));
 }
 
+// The array of an empty slice converted from a string: not nil, as in Go.
+alignas(16) char g_empty_array[16];
+
 GoSlice string_to_bytes(GoString s) {
   int64_t cap = s.len ? roundupsize(s.len) : 0;
-  uint8_t* p = cap ? alloc_bytes(cap) : nullptr;
+  uint8_t* p = cap ? alloc_bytes(cap) : reinterpret_cast<uint8_t*>(g_empty_array);
   if (s.len) std::memcpy(p, s.ptr, size_t(s.len));
   return GoSlice{p, s.len, cap};
 }
@@ -90,7 +93,7 @@ GoSlice string_to_runes(GoString s) {
   int64_t n = 0;
   for (int64_t i = 0; i < s.len; n++) i += decode_rune(s, i).width;
   int64_t cap = n ? roundupsize(n * 4) / 4 : 0;
-  auto* p = static_cast<int32_t*>(cap ? gc_alloc_atomic(size_t(cap) * 4) : nullptr);
+  auto* p = static_cast<int32_t*>(cap ? gc_alloc_atomic(size_t(cap) * 4) : g_empty_array);
   int64_t k = 0;
   for (int64_t i = 0; i < s.len; k++) {
     auto d = decode_rune(s, i);

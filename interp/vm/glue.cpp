@@ -57,8 +57,8 @@ int32_t decode_rune(rt::GoString s, int64_t i, int64_t* width) {
 }
 
 rt::GoSlice grow_slice(const rt::RType* elem, rt::GoSlice s, int64_t add) {
-  int64_t n = s.len + add;
-  if (n > s.cap) s = rt::growslice(elem, s, n);
+  int64_t n = int64_t(uint64_t(s.len) + uint64_t(add));
+  if (uint64_t(n) > uint64_t(s.cap)) s = rt::growslice(elem, s, n);  // an overflowed n fails there
   s.len = n;
   return s;
 }

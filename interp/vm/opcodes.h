@@ -71,6 +71,8 @@
   X(GStore) X(GStore8) /* *x.p = b, c bytes */                                               \
   X(GAddr)            /* a = x.p */                                                          \
   X(Load) X(Load8)    /* a = *(b + x), c bytes; nil b panics */                              \
+  X(LoadRecv)         /* a = *b, c bytes: a value method's receiver; nil b panics with the   \
+                         text at x (the method called using a nil pointer) */                \
   X(Store) X(Store8)  /* *(a + x) = b, c bytes; nil a panics */                              \
   X(NilCheck)         /* panic when the pointer at a is nil */                               \
   X(AddrOff)          /* a = b + x (field address); nil b panics */                          \

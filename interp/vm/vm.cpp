@@ -1026,6 +1026,15 @@ enter:
     A(void*) = glue::alloc(pc->x.i, pc->c != 0);
     NEXT();
   }
+  CASE(LoadRecv) {
+    uint8_t* p = B(uint8_t*);
+    if (!p) {
+      SAVE();
+      rt::panic_plain(*static_cast<const std::string*>(pc->x.p));
+    }
+    std::memmove(fp + pc->a, p, pc->c);
+    NEXT();
+  }
   CASE(Load) {
     uint8_t* p = B(uint8_t*);
     if (!p) {
