@@ -129,7 +129,24 @@
   /* output */                                                                               \
   X(Print)            /* buffer print's text of the value at a of type x.p (c: 1 space before) */ \
   X(PrintEnd)         /* write the buffered print text (a: 1 with a newline) */              \
-  X(Halt)             /* leave the loop (end of a call from C++) */
+  X(Halt)             /* leave the loop (end of a call from C++) */                          \
+  /* fixed-size forms that fuse.cpp puts in place of Load, Store and Zero (same operands) */ \
+  X(Load1) X(Load16) X(Load24) X(Store1) X(Store16) X(Store24) X(Zero8) X(Zero16) X(Zero24) \
+  /* Pairs fused by fuse.cpp. The first instruction of a pair becomes one of these and does \
+     both, reading the second's operands from the next instruction, which stays in place   \
+     (a jump may land on it); then it goes on after the pair. */                            \
+  /* AddK64, then Jxx64 or JxxK64 */                                                        \
+  X(AddKJEq64) X(AddKJNe64) X(AddKJLt64) X(AddKJLe64) X(AddKJGt64) X(AddKJGe64)             \
+  X(AddKJEqK64) X(AddKJNeK64) X(AddKJLtK64) X(AddKJLeK64) X(AddKJGtK64) X(AddKJGeK64)       \
+  /* Const8, then the named operation */                                                    \
+  X(KSub64) X(KMul64) X(KAnd64) X(KOr64) X(KXor64) X(KShl64) X(KShrI64) X(KShrU64)          \
+  X(KDivI64) X(KRemI64) X(KAddF64) X(KSubF64) X(KMulF64) X(KDivF64)                         \
+  /* IndexAddr, then a Load or Store through the address: of 1, 8 or c bytes */             \
+  X(IndexLoad1) X(IndexLoad8) X(IndexLoad) X(IndexStore1) X(IndexStore8) X(IndexStore)      \
+  /* the named comparison, then JmpIf (d = 1) or JmpIfNot (d = 0) */                        \
+  X(BrEq8) X(BrNe8) X(BrEqF64) X(BrNeF64) X(BrLtF64) X(BrLeF64) X(BrStrEq) X(BrStrNe)       \
+  X(BrLtI64) X(BrLeI64) X(BrLtU64) X(BrLeU64)                                               \
+  X(Mov8x2)           /* Mov8, then Mov8 */
 
 namespace zerl::vm {
 

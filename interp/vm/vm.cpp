@@ -22,6 +22,7 @@
 #include "interp/runtime/print.h"
 #include "interp/runtime/sched.h"
 #include "interp/vm/chan.h"
+#include "interp/vm/fuse.h"
 #include "interp/vm/glue.h"
 
 namespace zerl::vm {
@@ -105,6 +106,7 @@ std::map<uintptr_t, const Func*> g_code;
 }  // namespace
 
 void Func::finish() {
+  if (body == this) fuse(code, lines);
   ip = body->code.data();
   static const bool dump_all = std::getenv("ZERL_DUMP") != nullptr;
   if (dump_all && body == this) dump(this);
@@ -1560,6 +1562,191 @@ enter:
   CASE(GStore) std::memcpy(const_cast<void*>(pc->x.p), fp + pc->b, pc->c); NEXT();
   CASE(GStore8) *static_cast<uint64_t*>(const_cast<void*>(pc->x.p)) = B(uint64_t); NEXT();
   CASE(GAddr) A(const void*) = pc->x.p; NEXT();
+
+  // ---- fixed sizes ----
+  CASE(Load1) {
+    uint8_t* p = B(uint8_t*);
+    if (!p) {
+      SAVE();
+      glue::panic_nil();
+    }
+    A(uint8_t) = p[pc->x.i];
+    NEXT();
+  }
+  CASE(Load16) {
+    uint8_t* p = B(uint8_t*);
+    if (!p) {
+      SAVE();
+      glue::panic_nil();
+    }
+    std::memmove(fp + pc->a, p + pc->x.i, 16);
+    NEXT();
+  }
+  CASE(Load24) {
+    uint8_t* p = B(uint8_t*);
+    if (!p) {
+      SAVE();
+      glue::panic_nil();
+    }
+    std::memmove(fp + pc->a, p + pc->x.i, 24);
+    NEXT();
+  }
+  CASE(Store1) {
+    uint8_t* p = A(uint8_t*);
+    if (!p) {
+      SAVE();
+      glue::panic_nil();
+    }
+    p[pc->x.i] = B(uint8_t);
+    NEXT();
+  }
+  CASE(Store16) {
+    uint8_t* p = A(uint8_t*);
+    if (!p) {
+      SAVE();
+      glue::panic_nil();
+    }
+    std::memmove(p + pc->x.i, fp + pc->b, 16);
+    NEXT();
+  }
+  CASE(Store24) {
+    uint8_t* p = A(uint8_t*);
+    if (!p) {
+      SAVE();
+      glue::panic_nil();
+    }
+    std::memmove(p + pc->x.i, fp + pc->b, 24);
+    NEXT();
+  }
+  CASE(Zero8) A(uint64_t) = 0; NEXT();
+  CASE(Zero16) std::memset(fp + pc->a, 0, 16); NEXT();
+  CASE(Zero24) std::memset(fp + pc->a, 0, 24); NEXT();
+
+  // ---- fused pairs (q: the pair's second instruction) ----
+#define ADDKJ(cc, op)                                          \
+  CASE(AddKJ##cc##64) {                                        \
+    A(int64_t) = int64_t(B(uint64_t) + uint64_t(pc->x.i));     \
+    const Instr* q = pc + 1;                                   \
+    pc = R(int64_t, q->a) op R(int64_t, q->b) ? q + q->c : q + 1; \
+    DISPATCH();                                                \
+  }                                                            \
+  CASE(AddKJ##cc##K64) {                                       \
+    A(int64_t) = int64_t(B(uint64_t) + uint64_t(pc->x.i));     \
+    const Instr* q = pc + 1;                                   \
+    pc = R(int64_t, q->a) op q->x.i ? q + q->c : q + 1;        \
+    DISPATCH();                                                \
+  }
+  ADDKJ(Eq, ==) ADDKJ(Ne, !=) ADDKJ(Lt, <) ADDKJ(Le, <=) ADDKJ(Gt, >) ADDKJ(Ge, >=)
+#undef ADDKJ
+
+  // Const8 into the second's c operand, then the operation with it as an immediate.
+#define KOP(name, T, expr)                    \
+  CASE(K##name) {                             \
+    A(int64_t) = pc->x.i;                     \
+    const Instr* q = pc + 1;                  \
+    T x = R(T, q->b);                         \
+    R(T, q->a) = T(expr);                     \
+    pc += 2;                                  \
+    DISPATCH();                               \
+  }
+  KOP(Sub64, uint64_t, x - uint64_t(pc->x.i))
+  KOP(Mul64, uint64_t, x * uint64_t(pc->x.i))
+  KOP(And64, uint64_t, x & uint64_t(pc->x.i))
+  KOP(Or64, uint64_t, x | uint64_t(pc->x.i))
+  KOP(Xor64, uint64_t, x ^ uint64_t(pc->x.i))
+  KOP(Shl64, uint64_t, x << pc->x.i)
+  KOP(ShrI64, int64_t, x >> pc->x.i)
+  KOP(ShrU64, uint64_t, x >> pc->x.i)
+  KOP(DivI64, int64_t, x / pc->x.i)
+  KOP(RemI64, int64_t, x % pc->x.i)
+  KOP(AddF64, double, x + pc->x.f)
+  KOP(SubF64, double, x - pc->x.f)
+  KOP(MulF64, double, x * pc->x.f)
+  KOP(DivF64, double, fdiv(x, pc->x.f))
+#undef KOP
+
+#define INDEX_ADDR()                                    \
+  const rt::GoSlice& s = B(rt::GoSlice);                \
+  int64_t i = C(int64_t);                               \
+  if (uint64_t(i) >= uint64_t(s.len)) {                 \
+    SAVE();                                             \
+    glue::panic_bounds(glue::Index, i, s.len);          \
+  }                                                     \
+  uint8_t* p = static_cast<uint8_t*>(s.ptr) + i * pc->d; \
+  A(uint8_t*) = p;                                      \
+  const Instr* q = pc + 1
+  CASE(IndexLoad1) {
+    INDEX_ADDR();
+    R(uint8_t, q->a) = p[q->x.i];
+    pc += 2;
+    DISPATCH();
+  }
+  CASE(IndexLoad8) {
+    INDEX_ADDR();
+    R(uint64_t, q->a) = *reinterpret_cast<uint64_t*>(p + q->x.i);
+    pc += 2;
+    DISPATCH();
+  }
+  CASE(IndexLoad) {
+    INDEX_ADDR();
+    std::memmove(fp + q->a, p + q->x.i, q->c);
+    pc += 2;
+    DISPATCH();
+  }
+  CASE(IndexStore1) {
+    INDEX_ADDR();
+    p[q->x.i] = R(uint8_t, q->b);
+    pc += 2;
+    DISPATCH();
+  }
+  CASE(IndexStore8) {
+    INDEX_ADDR();
+    *reinterpret_cast<uint64_t*>(p + q->x.i) = R(uint64_t, q->b);
+    pc += 2;
+    DISPATCH();
+  }
+  CASE(IndexStore) {
+    INDEX_ADDR();
+    std::memmove(p + q->x.i, fp + q->b, q->c);
+    pc += 2;
+    DISPATCH();
+  }
+#undef INDEX_ADDR
+
+  // The comparison's result is stored, then the jump taken when it equals d.
+#define BR(name, expr)                          \
+  CASE(Br##name) {                              \
+    bool v = (expr);                            \
+    A(bool) = v;                                \
+    const Instr* q = pc + 1;                    \
+    pc = v == (pc->d != 0) ? q + q->b : q + 1;  \
+    DISPATCH();                                 \
+  }
+  BR(Eq8, B(uint8_t) == C(uint8_t))
+  BR(Ne8, B(uint8_t) != C(uint8_t))
+  BR(EqF64, B(double) == C(double))
+  BR(NeF64, B(double) != C(double))
+  BR(LtF64, B(double) < C(double))
+  BR(LeF64, B(double) <= C(double))
+  BR(StrEq, B(rt::GoString).len == C(rt::GoString).len &&
+                (B(rt::GoString).ptr == C(rt::GoString).ptr ||
+                 std::memcmp(B(rt::GoString).ptr, C(rt::GoString).ptr, B(rt::GoString).len) == 0))
+  BR(StrNe, !(B(rt::GoString).len == C(rt::GoString).len &&
+              (B(rt::GoString).ptr == C(rt::GoString).ptr ||
+               std::memcmp(B(rt::GoString).ptr, C(rt::GoString).ptr, B(rt::GoString).len) == 0)))
+  BR(LtI64, B(int64_t) < C(int64_t))
+  BR(LeI64, B(int64_t) <= C(int64_t))
+  BR(LtU64, B(uint64_t) < C(uint64_t))
+  BR(LeU64, B(uint64_t) <= C(uint64_t))
+#undef BR
+
+  CASE(Mov8x2) {
+    A(uint64_t) = B(uint64_t);
+    const Instr* q = pc + 1;
+    R(uint64_t, q->a) = R(uint64_t, q->b);
+    pc += 2;
+    DISPATCH();
+  }
 }
 
 #undef R

@@ -1,0 +1,121 @@
+// Peephole selection over a finished function: fixed-size forms of Load/Store/Zero, and fused
+// pairs of adjacent instructions (one dispatch instead of two on the hot paths).
+//
+// A fused instruction replaces the first of a pair and keeps its operands; the second stays as
+// it was, so a jump that lands on it still runs it alone. Pairs are fused only within one source
+// line, so a run-time error in either half reports the line it would have.
+#include "interp/vm/fuse.h"
+
+#include <array>
+#include <cstddef>
+
+namespace zerl::vm {
+
+namespace {
+
+struct Pair {
+  Op first, second, fused;
+};
+
+#define JPAIRS(cc) {Op::AddK64, Op::J##cc##64, Op::AddKJ##cc##64}, {Op::AddK64, Op::J##cc##K64, Op::AddKJ##cc##K64},
+#define BR(cmp) {Op::cmp, Op::JmpIf, Op::Br##cmp}, {Op::cmp, Op::JmpIfNot, Op::Br##cmp},
+constexpr Pair kPairs[] = {
+    JPAIRS(Eq) JPAIRS(Ne) JPAIRS(Lt) JPAIRS(Le) JPAIRS(Gt) JPAIRS(Ge)
+    {Op::Const8, Op::Sub64, Op::KSub64},
+    {Op::Const8, Op::Mul64, Op::KMul64},
+    {Op::Const8, Op::And64, Op::KAnd64},
+    {Op::Const8, Op::Or64, Op::KOr64},
+    {Op::Const8, Op::Xor64, Op::KXor64},
+    {Op::Const8, Op::Shl64, Op::KShl64},
+    {Op::Const8, Op::ShrI64, Op::KShrI64},
+    {Op::Const8, Op::ShrU64, Op::KShrU64},
+    {Op::Const8, Op::DivI64, Op::KDivI64},
+    {Op::Const8, Op::RemI64, Op::KRemI64},
+    {Op::Const8, Op::AddF64, Op::KAddF64},
+    {Op::Const8, Op::SubF64, Op::KSubF64},
+    {Op::Const8, Op::MulF64, Op::KMulF64},
+    {Op::Const8, Op::DivF64, Op::KDivF64},
+    {Op::IndexAddr, Op::Load1, Op::IndexLoad1},
+    {Op::IndexAddr, Op::Load8, Op::IndexLoad8},
+    {Op::IndexAddr, Op::Load16, Op::IndexLoad},
+    {Op::IndexAddr, Op::Load24, Op::IndexLoad},
+    {Op::IndexAddr, Op::Load, Op::IndexLoad},
+    {Op::IndexAddr, Op::Store1, Op::IndexStore1},
+    {Op::IndexAddr, Op::Store8, Op::IndexStore8},
+    {Op::IndexAddr, Op::Store16, Op::IndexStore},
+    {Op::IndexAddr, Op::Store24, Op::IndexStore},
+    {Op::IndexAddr, Op::Store, Op::IndexStore},
+    BR(Eq8) BR(Ne8) BR(EqF64) BR(NeF64) BR(LtF64) BR(LeF64) BR(StrEq) BR(StrNe)
+    BR(LtI64) BR(LeI64) BR(LtU64) BR(LeU64)
+    {Op::Mov8, Op::Mov8, Op::Mov8x2},
+};
+#undef JPAIRS
+#undef BR
+
+constexpr size_t kOps = size_t(Op::Count_);
+
+// A fused op's first instruction; any other op maps to itself.
+const std::array<Op, kOps>& origin() {
+  static const std::array<Op, kOps> t = [] {
+    std::array<Op, kOps> t{};
+    for (size_t i = 0; i < kOps; i++) t[i] = Op(i);
+    for (const Pair& p : kPairs) t[size_t(p.fused)] = p.first;
+    return t;
+  }();
+  return t;
+}
+
+Op fused_of(Op first, Op second) {
+  for (const Pair& p : kPairs)
+    if (p.first == first && p.second == second) return p.fused;
+  return Op::Nop;
+}
+
+Op sized(const Instr& in) {
+  switch (in.op) {
+    case Op::Load: return in.c == 1 ? Op::Load1 : in.c == 16 ? Op::Load16 : in.c == 24 ? Op::Load24 : in.op;
+    case Op::Store: return in.c == 1 ? Op::Store1 : in.c == 16 ? Op::Store16 : in.c == 24 ? Op::Store24 : in.op;
+    case Op::Zero: return in.c == 8 ? Op::Zero8 : in.c == 16 ? Op::Zero16 : in.c == 24 ? Op::Zero24 : in.op;
+    default: return in.op;
+  }
+}
+
+// Whether the fused form may stand for this pair: operand shapes it relies on.
+bool fits(Op fused, const Instr& x, const Instr& y) {
+  switch (fused) {
+    case Op::KSub64: case Op::KMul64: case Op::KAnd64: case Op::KOr64: case Op::KXor64:
+    case Op::KAddF64: case Op::KSubF64: case Op::KMulF64: case Op::KDivF64:
+      return y.c == x.a && y.b != x.a;
+    case Op::KShl64: case Op::KShrI64: case Op::KShrU64:
+      return y.c == x.a && y.b != x.a && x.x.i >= 0 && x.x.i < 64;
+    case Op::KDivI64: case Op::KRemI64:
+      return y.c == x.a && y.b != x.a && x.x.i != 0 && x.x.i != -1;
+    case Op::IndexLoad1: case Op::IndexLoad8: case Op::IndexLoad:
+      return y.b == x.a;
+    case Op::IndexStore1: case Op::IndexStore8: case Op::IndexStore:
+      return y.a == x.a && y.b != x.a;
+    default:
+      if (origin()[size_t(fused)] == Op::AddK64 || fused == Op::Mov8x2) return true;
+      return y.a == x.a;  // a branch on the comparison's result
+  }
+}
+
+}  // namespace
+
+void fuse(std::vector<Instr>& code, const std::vector<int32_t>& lines) {
+  const auto& org = origin();
+  for (Instr& in : code) in.op = sized(in);
+  for (size_t i = 0; i + 1 < code.size(); i++) {
+    Instr& x = code[i];
+    const Instr& y = code[i + 1];
+    if (org[size_t(x.op)] != x.op) continue;  // fused already
+    if (i + 1 < lines.size() && lines[i] != lines[i + 1]) continue;
+    // The second may be the first of another fused pair: its operands are unchanged.
+    Op f = fused_of(x.op, org[size_t(y.op)]);
+    if (f == Op::Nop || !fits(f, x, y)) continue;
+    if (f >= Op::BrEq8 && f <= Op::BrLeU64) x.d = y.op == Op::JmpIf ? 1 : 0;
+    x.op = f;
+  }
+}
+
+}  // namespace zerl::vm
