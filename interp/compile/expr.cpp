@@ -777,7 +777,11 @@ int32_t FuncGen::composite(CompositeLit* e, int32_t dst) {
 void FuncGen::composite_into(CompositeLit* e, T::Type* t, int32_t d) {
   T::Type* u = t->underlying();
   if (auto* st = u->as<T::Struct>()) {
-    zero(d, t->size());
+    // A positional literal sets every field: without padding, nothing is left to clear.
+    bool full = !e->elts.empty() && e->elts.size() == st->fields.size() && !e->elts[0]->as<KeyValueExpr>();
+    int64_t covered = 0;
+    for (auto* f : st->fields) covered += f->type->size();
+    if (!full || covered != t->size()) zero(d, t->size());
     for (size_t i = 0; i < e->elts.size(); i++) {
       Expr* v = e->elts[i];
       size_t fi = i;
@@ -796,7 +800,9 @@ void FuncGen::composite_into(CompositeLit* e, T::Type* t, int32_t d) {
     return;
   }
   if (auto* at = u->as<T::Array>()) {
-    zero(d, t->size());
+    bool keyed = false;
+    for (Expr* v : e->elts) keyed = keyed || v->as<KeyValueExpr>();
+    if (keyed || int64_t(e->elts.size()) != at->len) zero(d, t->size());
     int64_t idx = 0, es = at->elem->size();
     for (Expr* v : e->elts) {
       if (auto* kv = v->as<KeyValueExpr>()) {

@@ -40,6 +40,24 @@ GC_push_other_roots_proc g_prev_roots = nullptr;
 
 struct Unwinding {};  // a panic continues unwinding below a call from C++
 
+// Copies n bytes (a multiple of 8) that may overlap, without a library call.
+template <int N>
+inline void move_words(void* d, const void* s) {
+  uint64_t t[N / 8];
+  std::memcpy(t, s, N);
+  std::memcpy(d, t, N);
+}
+
+// memmove with the common small sizes inline.
+inline void move_bytes(void* d, const void* s, size_t n) {
+  switch (n) {
+    case 8: move_words<8>(d, s); return;
+    case 16: move_words<16>(d, s); return;
+    case 24: move_words<24>(d, s); return;
+    default: std::memmove(d, s, n);
+  }
+}
+
 template <class T>
 T fdiv(T a, T b) {
   return a / b;
@@ -561,6 +579,9 @@ void Loop::run(Thread* th) {
 #undef ZERL_OP_LABEL
   };
   Frame* cur = &th->frames_[th->nframes_ - 1];
+  // Frames sit in one array that never moves: a call or return steps cur by one.
+  Frame* const last_frame = th->frames_ + th->max_frames_ - 1;
+  uint8_t* const stack_hi = th->stack_hi_;
   const Instr* pc = cur->pc;
   uint8_t* fp = cur->fp;
   Func* callee;
@@ -574,15 +595,15 @@ void Loop::run(Thread* th) {
   CASE(Mov2) A(uint16_t) = B(uint16_t); NEXT();
   CASE(Mov4) A(uint32_t) = B(uint32_t); NEXT();
   CASE(Mov8) A(uint64_t) = B(uint64_t); NEXT();
-  CASE(Mov16) std::memmove(fp + pc->a, fp + pc->b, 16); NEXT();
-  CASE(Mov24) std::memmove(fp + pc->a, fp + pc->b, 24); NEXT();
-  CASE(MovN) std::memmove(fp + pc->a, fp + pc->b, pc->c); NEXT();
+  CASE(Mov16) move_words<16>(fp + pc->a, fp + pc->b); NEXT();
+  CASE(Mov24) move_words<24>(fp + pc->a, fp + pc->b); NEXT();
+  CASE(MovN) move_bytes(fp + pc->a, fp + pc->b, pc->c); NEXT();
   CASE(Zero) std::memset(fp + pc->a, 0, pc->c); NEXT();
   CASE(Const8) A(int64_t) = pc->x.i; NEXT();
   CASE(Const4) A(int32_t) = int32_t(pc->x.i); NEXT();
   CASE(Const2) A(int16_t) = int16_t(pc->x.i); NEXT();
   CASE(Const1) A(int8_t) = int8_t(pc->x.i); NEXT();
-  CASE(ConstN) std::memcpy(fp + pc->a, pc->x.p, pc->c); NEXT();
+  CASE(ConstN) move_bytes(fp + pc->a, pc->x.p, pc->c); NEXT();
   CASE(FrameAddr) A(uint8_t*) = fp + pc->b; NEXT();
 
 #define INT_W4(name, expr)                       \
@@ -877,12 +898,13 @@ enter:
     th->top_ = saved_top;
     NEXT();
   }
-  if (nfp + callee->frame_size > th->stack_hi_ || th->nframes_ + 1 >= th->max_frames_) {
+  if (nfp + callee->frame_size > stack_hi || cur + 1 >= last_frame) {
     SAVE();
     glue::fatal("stack overflow");
   }
   cur->pc = pc + 1;
-  cur = &th->frames_[th->nframes_++];
+  th->nframes_++;
+  cur++;
   *cur = Frame{callee, nullptr, nfp, ccl, nullptr, nullptr, false, false};
   fp = nfp;
   pc = callee->ip + callee->entry;
@@ -890,7 +912,7 @@ enter:
 
   CASE(Ret) {
     th->nframes_--;
-    cur = &th->frames_[th->nframes_ - 1];
+    cur--;
     fp = cur->fp;
     pc = cur->pc;
     DISPATCH();
@@ -1043,7 +1065,7 @@ enter:
       SAVE();
       glue::panic_nil();
     }
-    std::memmove(fp + pc->a, p + pc->x.i, pc->c);
+    move_bytes(fp + pc->a, p + pc->x.i, pc->c);
     NEXT();
   }
   CASE(Load8) {
@@ -1061,7 +1083,7 @@ enter:
       SAVE();
       glue::panic_nil();
     }
-    std::memmove(p + pc->x.i, fp + pc->b, pc->c);
+    move_bytes(p + pc->x.i, fp + pc->b, pc->c);
     NEXT();
   }
   CASE(Store8) {
@@ -1323,7 +1345,7 @@ enter:
     void* v = glue::map_access(mt, B(void*), fp + pc->c);
     int64_t vs = pc[1].x.i;
     if (v)
-      std::memmove(fp + pc->a, v, vs);
+      move_bytes(fp + pc->a, v, vs);
     else
       std::memset(fp + pc->a, 0, vs);
     if (pc->d >= 0) R(bool, pc->d) = v != nullptr;
@@ -1334,7 +1356,7 @@ enter:
     SAVE();
     auto* mt = static_cast<const rt::RType*>(pc->x.p);
     void* v = glue::map_assign(mt, A(void*), fp + pc->b);
-    std::memmove(v, fp + pc->c, pc[1].x.i);
+    move_bytes(v, fp + pc->c, pc[1].x.i);
     pc += 2;
     DISPATCH();
   }
@@ -1357,8 +1379,8 @@ enter:
       DISPATCH();
     }
     int64_t ks = pc[1].x.i, vs = pc[1].a;
-    if (pc->b >= 0) std::memmove(fp + pc->b, k, ks);
-    if (pc->c >= 0) std::memmove(fp + pc->c, v, vs);
+    if (pc->b >= 0) move_bytes(fp + pc->b, k, ks);
+    if (pc->c >= 0) move_bytes(fp + pc->c, v, vs);
     pc += 2;
     DISPATCH();
   }
@@ -1410,7 +1432,7 @@ enter:
     } else {
       int64_t n = glue::type_size(t);
       void* box = glue::alloc(n ? n : 1, true);
-      std::memcpy(box, fp + pc->b, n);
+      move_bytes(box, fp + pc->b, n);
       e.data = box;
     }
     A(rt::GoEface) = e;
@@ -1427,7 +1449,7 @@ enter:
     } else {
       int64_t n = glue::type_size(t);
       void* box = glue::alloc(n ? n : 1, true);
-      std::memcpy(box, fp + pc->b, n);
+      move_bytes(box, fp + pc->b, n);
       e.data = box;
     }
     A(rt::GoIface) = e;
@@ -1459,7 +1481,7 @@ enter:
     if (glue::pointer_shaped(want))
       A(void*) = e.data;
     else
-      std::memmove(fp + pc->a, e.data, pc->c);
+      move_bytes(fp + pc->a, e.data, pc->c);
     pc += 2;
     DISPATCH();
   }
@@ -1472,7 +1494,7 @@ enter:
     else if (glue::pointer_shaped(want))
       A(void*) = e.data;
     else
-      std::memmove(fp + pc->a, e.data, pc->c);
+      move_bytes(fp + pc->a, e.data, pc->c);
     R(bool, pc->d) = ok;
     pc += 2;
     DISPATCH();
@@ -1557,9 +1579,9 @@ enter:
     pc = callee->ip + callee->entry;
     DISPATCH();
   }
-  CASE(GLoad) std::memcpy(fp + pc->a, pc->x.p, pc->c); NEXT();
+  CASE(GLoad) move_bytes(fp + pc->a, pc->x.p, pc->c); NEXT();
   CASE(GLoad8) A(uint64_t) = *static_cast<const uint64_t*>(pc->x.p); NEXT();
-  CASE(GStore) std::memcpy(const_cast<void*>(pc->x.p), fp + pc->b, pc->c); NEXT();
+  CASE(GStore) move_bytes(const_cast<void*>(pc->x.p), fp + pc->b, pc->c); NEXT();
   CASE(GStore8) *static_cast<uint64_t*>(const_cast<void*>(pc->x.p)) = B(uint64_t); NEXT();
   CASE(GAddr) A(const void*) = pc->x.p; NEXT();
 
@@ -1579,7 +1601,7 @@ enter:
       SAVE();
       glue::panic_nil();
     }
-    std::memmove(fp + pc->a, p + pc->x.i, 16);
+    move_words<16>(fp + pc->a, p + pc->x.i);
     NEXT();
   }
   CASE(Load24) {
@@ -1588,7 +1610,7 @@ enter:
       SAVE();
       glue::panic_nil();
     }
-    std::memmove(fp + pc->a, p + pc->x.i, 24);
+    move_words<24>(fp + pc->a, p + pc->x.i);
     NEXT();
   }
   CASE(Store1) {
@@ -1606,7 +1628,7 @@ enter:
       SAVE();
       glue::panic_nil();
     }
-    std::memmove(p + pc->x.i, fp + pc->b, 16);
+    move_words<16>(p + pc->x.i, fp + pc->b);
     NEXT();
   }
   CASE(Store24) {
@@ -1615,7 +1637,7 @@ enter:
       SAVE();
       glue::panic_nil();
     }
-    std::memmove(p + pc->x.i, fp + pc->b, 24);
+    move_words<24>(p + pc->x.i, fp + pc->b);
     NEXT();
   }
   CASE(Zero8) A(uint64_t) = 0; NEXT();
@@ -1689,7 +1711,12 @@ enter:
   }
   CASE(IndexLoad) {
     INDEX_ADDR();
-    std::memmove(fp + q->a, p + q->x.i, q->c);
+    if (q->c == 16)
+      move_words<16>(fp + q->a, p + q->x.i);
+    else if (q->c == 24)
+      move_words<24>(fp + q->a, p + q->x.i);
+    else
+      std::memmove(fp + q->a, p + q->x.i, q->c);
     pc += 2;
     DISPATCH();
   }
@@ -1707,7 +1734,12 @@ enter:
   }
   CASE(IndexStore) {
     INDEX_ADDR();
-    std::memmove(p + q->x.i, fp + q->b, q->c);
+    if (q->c == 16)
+      move_words<16>(p + q->x.i, fp + q->b);
+    else if (q->c == 24)
+      move_words<24>(p + q->x.i, fp + q->b);
+    else
+      std::memmove(p + q->x.i, fp + q->b, q->c);
     pc += 2;
     DISPATCH();
   }
