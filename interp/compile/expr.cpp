@@ -777,10 +777,14 @@ int32_t FuncGen::composite(CompositeLit* e, int32_t dst) {
 void FuncGen::composite_into(CompositeLit* e, T::Type* t, int32_t d) {
   T::Type* u = t->underlying();
   if (auto* st = u->as<T::Struct>()) {
-    // A positional literal sets every field: without padding, nothing is left to clear.
+    // A positional literal sets every field: without padding or blank fields, nothing is
+    // left to clear.
     bool full = !e->elts.empty() && e->elts.size() == st->fields.size() && !e->elts[0]->as<KeyValueExpr>();
     int64_t covered = 0;
-    for (auto* f : st->fields) covered += f->type->size();
+    for (auto* f : st->fields) {
+      covered += f->type->size();
+      if (f->name == "_") full = false;
+    }
     if (!full || covered != t->size()) zero(d, t->size());
     for (size_t i = 0; i < e->elts.size(); i++) {
       Expr* v = e->elts[i];
