@@ -52,14 +52,46 @@ bool eq_array(const RType* t, const void* a, const void* b) {
     if (!e->equal(e, p + i * e->size, q + i * e->size)) return false;
   return true;
 }
+// Whether comparing two values of t can panic (an interface holding an uncomparable value).
+bool eq_can_panic(const RType* t) {
+  switch (t->kind) {
+    case Kind::Interface: return true;
+    case Kind::Array: return eq_can_panic(t->elem);
+    case Kind::Struct:
+      for (auto& f : t->fields)
+        if (f.name != "_" && eq_can_panic(f.type)) return true;
+      return false;
+    default: return false;
+  }
+}
+
+// Field by field in Go's order: between fields that can panic, the contents of strings are
+// compared after the other fields (and their lengths).
 bool eq_struct(const RType* t, const void* a, const void* b) {
   auto* p = static_cast<const char*>(a);
   auto* q = static_cast<const char*>(b);
+  const RField* pending[16];
+  size_t npending = 0;
+  auto flush = [&]() {
+    for (size_t i = 0; i < npending; i++)
+      if (!pending[i]->type->equal(pending[i]->type, p + pending[i]->offset, q + pending[i]->offset)) return false;
+    npending = 0;
+    return true;
+  };
   for (auto& f : t->fields) {
     if (f.name == "_") continue;
-    if (!f.type->equal(f.type, p + f.offset, q + f.offset)) return false;
+    const char *x = p + f.offset, *y = q + f.offset;
+    if (f.type->kind == Kind::String) {
+      if (reinterpret_cast<const GoString*>(x)->len != reinterpret_cast<const GoString*>(y)->len) return false;
+      if (npending == std::size(pending) && !flush()) return false;
+      pending[npending++] = &f;
+      continue;
+    }
+    bool barrier = eq_can_panic(f.type);
+    if (barrier && !flush()) return false;
+    if (!f.type->equal(f.type, x, y)) return false;
   }
-  return true;
+  return flush();
 }
 
 template <class T>

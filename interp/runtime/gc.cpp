@@ -1,6 +1,8 @@
 // Boehm GC set-up and allocation.
 #include "interp/runtime/gc.h"
 
+#include "interp/runtime/sched.h"
+
 #ifndef GC_THREADS
 #define GC_THREADS
 #endif
@@ -24,6 +26,7 @@ void gc_init() {
     // An interpreter allocates fast; a larger heap and divisor trade memory for fewer collections.
     GC_set_free_space_divisor(2);
     if (!std::getenv("GC_INITIAL_HEAP_SIZE")) GC_expand_hp(64 << 20);
+    install_fault_handler();
   });
 }
 

@@ -8,6 +8,7 @@
 #include <gc/gc.h>
 #include <linux/futex.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -322,6 +323,37 @@ void ready(G* g) {
 void timers_add(int64_t n) {
   g_timers.fetch_add(n);
   if (n < 0) check_dead(g_counts.load());
+}
+
+namespace {
+void on_fault(int sig, siginfo_t* info, void*) {
+  char buf[256];
+  auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
+  const char* name = sig == SIGBUS ? "SIGBUS: bus error" : "SIGSEGV: segmentation violation";
+  int n;
+  if (addr < 0x1000)
+    n = std::snprintf(buf, sizeof buf,
+                      "panic: runtime error: invalid memory address or nil pointer dereference\n"
+                      "[signal %s code=0x%x addr=0x%zx]\n",
+                      name, unsigned(info->si_code), size_t(addr));
+  else
+    n = std::snprintf(buf, sizeof buf, "unexpected fault address 0x%zx\nfatal error: fault\n[signal %s code=0x%x addr=0x%zx]\n",
+                      size_t(addr), name, unsigned(info->si_code), size_t(addr));
+  if (G* g = tl_g; g && n > 0 && size_t(n) < sizeof buf)
+    n += std::snprintf(buf + n, sizeof buf - size_t(n), "\ngoroutine %lld [running]:\n", (long long)g->id);
+  std::fflush(stdout);
+  if (n > 0) (void)!write(2, buf, std::min(size_t(n), sizeof buf - 1));
+  _exit(2);
+}
+}  // namespace
+
+void install_fault_handler() {
+  struct sigaction sa {};
+  sa.sa_sigaction = on_fault;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGSEGV, &sa, nullptr);
+  sigaction(SIGBUS, &sa, nullptr);
 }
 
 void main_goexit() {

@@ -59,6 +59,10 @@ void timers_add(int64_t n);
 // ends with Go's "no goroutines (main called runtime.Goexit) - deadlock!" when none is left.
 [[noreturn]] void main_goexit();
 
+// A memory fault (an unsafe pointer into unmapped or protected memory) ends the process as Go's
+// runtime reports it, with status 2, instead of a bare signal death.
+void install_fault_handler();
+
 // Ends the process as Go's runtime.throw does: "fatal error: msg", the goroutine's state, status 2.
 [[noreturn]] void fatal_error(const std::string& msg);
 

@@ -1,7 +1,10 @@
 // Package syscall: the operating system's error numbers, signals and open flags.
 package syscall
 
-import "internal/oserror"
+import (
+	"internal/oserror"
+	"unsafe"
+)
 
 type Errno uintptr
 
@@ -376,4 +379,48 @@ type Rusage struct{}
 
 func Exec(argv0 string, argv []string, envv []string) error {
 	return ENOSYS
+}
+
+const (
+	PROT_NONE     = 0x0
+	PROT_READ     = 0x1
+	PROT_WRITE    = 0x2
+	PROT_EXEC     = 0x4
+	MAP_SHARED    = 0x1
+	MAP_PRIVATE   = 0x2
+	MAP_FIXED     = 0x10
+	MAP_ANON      = 0x20
+	MAP_ANONYMOUS = 0x20
+)
+
+func Getpagesize() int
+
+func mmap(fd int, offset int64, length int, prot int, flags int) (addr int, errno int)
+func munmap(addr int, length int) int
+func mprotect(addr int, length int, prot int) int
+
+// Mmap maps length bytes of the file fd (or anonymous memory) outside the collected heap.
+func Mmap(fd int, offset int64, length int, prot int, flags int) (data []byte, err error) {
+	if length <= 0 {
+		return nil, EINVAL
+	}
+	addr, e := mmap(fd, offset, length, prot, flags)
+	if e != 0 {
+		return nil, Errno(e)
+	}
+	return unsafe.Slice((*byte)(unsafe.Pointer(uintptr(addr))), length), nil
+}
+
+func Munmap(b []byte) error {
+	if len(b) == 0 || len(b) != cap(b) {
+		return EINVAL
+	}
+	return errnoErr(munmap(int(uintptr(unsafe.Pointer(&b[0]))), len(b)))
+}
+
+func Mprotect(b []byte, prot int) error {
+	if len(b) == 0 {
+		return nil
+	}
+	return errnoErr(mprotect(int(uintptr(unsafe.Pointer(&b[0]))), len(b), prot))
 }

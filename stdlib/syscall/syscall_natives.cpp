@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,6 +253,18 @@ void register_syscall_natives() {
     return out;
   }>(P, "Environ");
   bind<&spawn>(P, "spawn");
+  bind<[]() -> go::Int { return ::getpagesize(); }>(P, "Getpagesize");
+  bind<[](go::Int fd, int64_t off, go::Int len, go::Int prot, go::Int flags) -> IntErr {
+    void* p = ::mmap(nullptr, size_t(len), int(prot), int(flags), int(fd), off_t(off));
+    if (p == MAP_FAILED) return {0, errno};
+    return {go::Int(reinterpret_cast<uintptr_t>(p)), 0};
+  }>(P, "mmap");
+  bind<[](go::Int addr, go::Int len) -> go::Int {
+    return ::munmap(reinterpret_cast<void*>(uintptr_t(addr)), size_t(len)) < 0 ? errno : 0;
+  }>(P, "munmap");
+  bind<[](go::Int addr, go::Int len, go::Int prot) -> go::Int {
+    return ::mprotect(reinterpret_cast<void*>(uintptr_t(addr)), size_t(len), int(prot)) < 0 ? errno : 0;
+  }>(P, "mprotect");
   bind<&wait4>(P, "wait4");
 }
 
