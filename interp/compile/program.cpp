@@ -2,6 +2,7 @@
 #include <gc/gc.h>
 
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -239,16 +240,7 @@ void* Program::method_entry(const rt::RType* t, const rt::RMethod* m) {
   auto it = entry_map.find(key);
   if (it != entry_map.end()) return it->second;
   vm::Func* entry = nullptr;
-  if (m->native) {
-    auto* sigt = m->type->type->underlying()->as<T::Signature>();
-    SigLayout L = sig_layout(sigt, types::universe_any());
-    entry = new_func(t->str + "." + m->name, "");
-    apply_layout(entry, L);
-    entry->recv_size = 8;
-    entry->kind = vm::FuncKind::NativeMethod;
-    entry->native_method = m->native;
-    entry->finish();
-  } else if (m->path.empty() && !m->via_interface) {
+  if (m->path.empty() && !m->via_interface) {
     if (m->ptr_recv)
       entry = func_of(m->obj);
     else if (t->is_direct() && t->kind != rt::Kind::Pointer)
@@ -427,7 +419,28 @@ Program* owner_of(const rt::RType* t, const rt::RMethod* m) {
   return it != g_owner.end() ? it->second : g_hook_program;
 }
 
+// A native method's entry belongs to no program: the itabs that hold it are cached for the
+// process and outlive any one interpreter.
+void* native_method_entry(const rt::RType* t, const rt::RMethod* m) {
+  static std::mutex mu;
+  static std::map<std::pair<const rt::RType*, const rt::RMethod*>, vm::Func*> made;
+  std::lock_guard lk(mu);
+  vm::Func*& f = made[{t, m}];
+  if (f) return f;
+  auto* sigt = m->type->type->underlying()->as<T::Signature>();
+  SigLayout L = sig_layout(sigt, types::universe_any());
+  f = new vm::Func();
+  f->name = t->str + "." + m->name;
+  apply_layout(f, L);
+  f->recv_size = 8;
+  f->kind = vm::FuncKind::NativeMethod;
+  f->native_method = m->native;
+  f->finish();
+  return f;
+}
+
 void* method_hook(const rt::RType* t, const rt::RMethod* m) {
+  if (m->native) return native_method_entry(t, m);
   Program* p = owner_of(t, m);
   return p ? p->method_entry(t, m) : nullptr;
 }

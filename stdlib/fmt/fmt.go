@@ -29,51 +29,6 @@ type Formatter interface {
 	Format(f State, verb rune)
 }
 
-// pstate is the State a Formatter writes to.
-type pstate struct {
-	buf           []byte
-	wid, prec     int
-	widOK, precOK bool
-	flags         string
-}
-
-func (s *pstate) Write(b []byte) (int, error) {
-	s.buf = append(s.buf, b...)
-	return len(b), nil
-}
-
-func (s *pstate) WriteString(str string) (int, error) {
-	s.buf = append(s.buf, str...)
-	return len(str), nil
-}
-
-func (s *pstate) Width() (int, bool)     { return s.wid, s.widOK }
-func (s *pstate) Precision() (int, bool) { return s.prec, s.precOK }
-
-func (s *pstate) Flag(c int) bool {
-	for i := 0; i < len(s.flags); i++ {
-		if int(s.flags[i]) == c {
-			return true
-		}
-	}
-	return false
-}
-
-// callFormat is how the formatting engine calls an operand's Format method.
-func callFormat(v interface{}, verb rune, flags string, wid, prec int, widOK, precOK bool) (string, bool) {
-	f, ok := v.(Formatter)
-	if !ok {
-		return "", false
-	}
-	s := &pstate{wid: wid, prec: prec, widOK: widOK, precOK: precOK, flags: flags}
-	f.Format(s, verb)
-	return string(s.buf), true
-}
-
-func setFormatHook(f func(interface{}, rune, string, int, int, bool, bool) (string, bool))
-
-func init() { setFormatHook(callFormat) }
-
 func Sprintf(format string, a ...interface{}) string
 func Sprint(a ...interface{}) string
 func Sprintln(a ...interface{}) string

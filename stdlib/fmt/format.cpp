@@ -3,11 +3,11 @@
 #include "stdlib/fmt/format.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
 #include "interp/runtime/call.h"
+#include "interp/runtime/gc.h"
 #include "interp/runtime/iface.h"
 #include "interp/runtime/map.h"
 #include "interp/runtime/panic.h"
@@ -40,7 +40,137 @@ const RType* func_string_type() {
   return t;
 }
 
-std::atomic<FormatHook> format_hook{nullptr};
+// The State a Formatter writes to: *fmt.pp, a type built here with methods in C++, so that one
+// descriptor serves every interpreter of the process. Writes go to buf, which the printer copies
+// out after Format returns (a State kept by the script writes to a dead buffer).
+struct PState {
+  GoSlice buf;  // []byte
+  int64_t wid, prec;
+  bool wid_ok, prec_ok, minus, plus, sharp, space, zero;
+};
+struct WriteResult {
+  int64_t n;
+  GoIface err;
+};
+
+void state_append(PState* s, const void* p, int64_t n) {
+  if (n <= 0) return;
+  if (s->buf.len + n > s->buf.cap) {
+    int64_t cap = std::max(s->buf.len + n, s->buf.cap * 2 + 16);
+    void* nb = gc_alloc_atomic(size_t(cap));
+    if (s->buf.len) std::memcpy(nb, s->buf.ptr, size_t(s->buf.len));
+    s->buf = GoSlice{nb, s->buf.len, cap};
+  }
+  std::memcpy(static_cast<char*>(s->buf.ptr) + s->buf.len, p, size_t(n));
+  s->buf.len += n;
+}
+
+struct StateType {
+  types::Context ctx;
+  const RType* ptr = nullptr;  // *pp
+
+  static void write(void* recv, const void* args, void* res) {
+    auto* b = static_cast<const GoSlice*>(args);
+    state_append(static_cast<PState*>(recv), b->ptr, b->len);
+    *static_cast<WriteResult*>(res) = WriteResult{b->len, GoIface{nullptr, nullptr}};
+  }
+  static void write_string(void* recv, const void* args, void* res) {
+    auto* str = static_cast<const GoString*>(args);
+    state_append(static_cast<PState*>(recv), str->ptr, str->len);
+    *static_cast<WriteResult*>(res) = WriteResult{str->len, GoIface{nullptr, nullptr}};
+  }
+  static void width(void* recv, const void*, void* res) {
+    auto* s = static_cast<PState*>(recv);
+    *static_cast<int64_t*>(res) = s->wid;
+    static_cast<bool*>(res)[8] = s->wid_ok;
+  }
+  static void precision(void* recv, const void*, void* res) {
+    auto* s = static_cast<PState*>(recv);
+    *static_cast<int64_t*>(res) = s->prec;
+    static_cast<bool*>(res)[8] = s->prec_ok;
+  }
+  static void flag(void* recv, const void* args, void* res) {
+    auto* s = static_cast<PState*>(recv);
+    bool r = false;
+    switch (*static_cast<const int64_t*>(args)) {
+      case '-': r = s->minus; break;
+      case '+': r = s->plus; break;
+      case '#': r = s->sharp; break;
+      case ' ': r = s->space; break;
+      case '0': r = s->zero; break;
+    }
+    *static_cast<bool*>(res) = r;
+  }
+
+  types::Var* var(const char* name, types::Type* t, types::Package* pkg = nullptr) {
+    auto* v = ctx.make_obj<types::Var>(name);
+    v->type = t;
+    v->pkg = pkg;
+    return v;
+  }
+
+  StateType() {
+    using BK = types::BasicKind;
+    types::Type* Int = types::basic(BK::Int);
+    types::Type* Bool = types::basic(BK::Bool);
+    types::Package* pkg = ctx.make_package();
+    pkg->path = pkg->name = "fmt";
+    pkg->scope = ctx.make_scope(nullptr);
+    auto* st = ctx.make_type<types::Struct>();
+    auto field = [&](const char* name, types::Type* t) {
+      types::Var* f = var(name, t, pkg);
+      f->is_field = true;
+      st->fields.push_back(f);
+      st->tags.push_back("");
+    };
+    field("buf", ctx.slice(types::basic(BK::Uint8)));
+    field("wid", Int);
+    field("prec", Int);
+    for (const char* b : {"widPresent", "precPresent", "minus", "plus", "sharp", "space", "zero"}) field(b, Bool);
+    auto* n = ctx.make_type<types::Named>();
+    auto* obj = ctx.make_obj<types::TypeName>("pp");
+    obj->type = n;
+    obj->pkg = pkg;
+    n->obj = obj;
+    n->under = st;
+    pkg->scope->insert(obj);
+    auto method = [&](const char* name, std::vector<types::Var*> params, std::vector<types::Var*> results,
+                      NativeMethod fn) {
+      auto* m = ctx.make_obj<types::Func>(name);
+      auto* sig = ctx.make_type<types::Signature>();
+      sig->recv = var("p", ctx.pointer(n), pkg);
+      sig->params = ctx.tuple(std::move(params));
+      sig->results = ctx.tuple(std::move(results));
+      m->type = sig;
+      m->pkg = pkg;
+      m->ptr_recv = true;
+      n->methods.push_back(m);
+      register_native_method(m, fn);
+    };
+    types::Type* Err = types::universe_error();
+    method("Write", {var("b", ctx.slice(types::basic(BK::Uint8)))}, {var("n", Int), var("err", Err)}, &write);
+    method("WriteString", {var("s", types::basic(BK::String))}, {var("n", Int), var("err", Err)}, &write_string);
+    method("Width", {}, {var("wid", Int), var("ok", Bool)}, &width);
+    method("Precision", {}, {var("prec", Int), var("ok", Bool)}, &precision);
+    method("Flag", {var("b", Int)}, {var("", Bool)}, &flag);
+    ptr = type_of(ctx.pointer(n));
+  }
+};
+
+const RType* state_type() {
+  static StateType* t = new StateType();
+  return t->ptr;
+}
+
+// t's Format method when t implements fmt.Formatter: func(fmt.State, rune).
+const RMethod* format_method(const RType* t) {
+  const RMethod* m = find_method(t, "Format");
+  if (!m || m->type->params.size() != 2 || !m->type->results.empty() || m->type->variadic) return nullptr;
+  const RType* st = m->type->params[0];
+  if (st->kind != Kind::Interface || st->name != "State" || st->pkg_path != "fmt") return nullptr;
+  if (m->type->params[1]->kind != Kind::Int32) return nullptr;
+  return m;
+}
 
 const RMethod* string_method(const RType* t, const char* name) {
   const RMethod* m = find_method(t, name);
@@ -563,16 +693,31 @@ class Printer {
       wrapped = cur_arg;
       verb = 'v';
     }
-    if (FormatHook hook = format_hook.load(); hook && find_method(a.type, "Format")) {
-      bool handled = true;  // also when Format panics
-      FormatState st{f.minus, f.plus || f.plus_v, f.sharp || f.sharp_v, f.space, f.zero,
-                     f.wid_present, f.prec_present, wid, prec};
-      guarded(a, verb, "Format", [&] {
-        std::string out;
-        handled = hook(a, verb, st, out);
-        buf += out;
-      });
-      if (handled) return true;
+    if (const RMethod* m = format_method(a.type)) {
+      if (const Itab* tab = itab_of(m->type->params[0], state_type())) {
+        auto* s = static_cast<PState*>(gc_alloc_ptrs(sizeof(PState)));
+        *s = PState{GoSlice{nullptr, 0, 0}, wid, prec, f.wid_present, f.prec_present, f.minus,
+                    f.plus || f.plus_v, f.sharp || f.sharp_v, f.space, f.zero};
+        struct {
+          GoIface state;
+          int32_t verb;
+        } args{GoIface{tab, s}, int32_t(verb)};
+        // What Format wrote stays in the output also when it panics.
+        auto flush = [&] {
+          buf.append(static_cast<const char*>(s->buf.ptr), size_t(s->buf.len));
+          s->buf = GoSlice{nullptr, 0, 0};
+        };
+        guarded(a, verb, "Format", [&] {
+          try {
+            call_method(a.type, m, a.data, &args, nullptr);
+          } catch (...) {
+            flush();
+            throw;
+          }
+          flush();
+        });
+        return true;
+      }
     }
     if (f.sharp_v) {
       if (const RMethod* m = string_method(a.type, "GoString")) {
@@ -1156,8 +1301,6 @@ void Printer::do_println(const GoEface* a, int64_t n) {
 const GoEface* operands(GoSlice args) { return static_cast<const GoEface*>(args.ptr); }
 
 }  // namespace
-
-void set_format_hook(FormatHook hook) { format_hook.store(hook); }
 
 void sprintf(std::string& out, GoString format, GoSlice args) {
   Printer p(out);

@@ -1,6 +1,6 @@
 // Go's fmt formatting engine over interface{} operands: the Printf verbs and flags, Print's and
 // Println's operand rules, and the methods (Formatter, GoStringer, error, Stringer) called through
-// the runtime's call hook.
+// the runtime's call hook. A Formatter gets a State implemented here, shared by every interpreter.
 #pragma once
 
 #include <string>
@@ -23,16 +23,6 @@ void errorf(std::string& out, rt::GoString format, rt::GoSlice args, int64_t* wr
 std::string Sprintf(rt::GoString format, rt::GoSlice args);
 std::string Sprint(rt::GoSlice args);
 std::string Sprintln(rt::GoSlice args);
-
-// What a Formatter's State reports: the flags, width and precision of the verb being printed.
-struct FormatState {
-  bool minus, plus, sharp, space, zero, wid_present, prec_present;
-  int64_t wid, prec;
-};
-// Calls x's Format method when x implements the fmt package's Formatter, appending what it
-// writes to out; false when x does not. The fmt package sets it (the call runs script code).
-using FormatHook = bool (*)(rt::GoEface x, char32_t verb, const FormatState& st, std::string& out);
-void set_format_hook(FormatHook hook);
 
 // One operand formatted with a verb ("%v" of x), for callers that hold a single value.
 std::string format_value(const rt::GoEface& x, char verb = 'v');
