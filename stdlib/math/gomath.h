@@ -32,6 +32,12 @@ double go_remainder(double x, double y);
 double go_erf(double x);
 double go_erfc(double x);
 double go_lgamma(double x, int* sign);
+double go_j0(double x);
+double go_j1(double x);
+double go_y0(double x);
+double go_y1(double x);
+double go_jn(int64_t n, double x);
+double go_yn(int64_t n, double x);
 // Modf: for ±Inf the fraction is NaN, as Go's subtraction gives.
 double go_modf(double x, double* frac);
 

@@ -55,10 +55,10 @@ void register_math_natives() {
   F1("Asinh", go_asinh(x));
   F1("Atanh", go_atanh(x));
   F1("Erfc", go_erfc(x));
-  F1("J0", ::j0(x));
-  F1("J1", ::j1(x));
-  F1("Y0", x < 0 ? NAN : ::y0(x));
-  F1("Y1", x < 0 ? NAN : ::y1(x));
+  F1("J0", go_j0(x));
+  F1("J1", go_j1(x));
+  F1("Y0", go_y0(x));
+  F1("Y1", go_y1(x));
   F1("Logb", std::logb(x));
   stdlib::native("math", "FMA", [](const void* p, void* r) {
     auto* a = static_cast<const double*>(p);
@@ -70,11 +70,11 @@ void register_math_natives() {
   };
   stdlib::native("math", "jn", [](const void* p, void* r) {
     auto* a = static_cast<const IntF*>(p);
-    *static_cast<double*>(r) = ::jn(int(a->n), a->x);
+    *static_cast<double*>(r) = go_jn(a->n, a->x);
   });
   stdlib::native("math", "yn", [](const void* p, void* r) {
     auto* a = static_cast<const IntF*>(p);
-    *static_cast<double*>(r) = ::yn(int(a->n), a->x);
+    *static_cast<double*>(r) = go_yn(a->n, a->x);
   });
   stdlib::native("math", "Lgamma", [](const void* p, void* r) {
     struct Res {

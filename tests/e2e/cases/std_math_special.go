@@ -76,6 +76,8 @@ func main() {
 		{"Sin", math.Sin, big}, {"Cos", math.Cos, big}, {"Tan", math.Tan, big},
 		{"Asinh", math.Asinh, mid}, {"Acosh", math.Acosh, mid}, {"Acosh", math.Acosh, inputs(-60, 2, 1, 3)},
 		{"Atanh", math.Atanh, ones},
+		{"J0", math.J0, mid}, {"J1", math.J1, mid}, {"Y0", math.Y0, mid}, {"Y1", math.Y1, mid},
+		{"J0", math.J0, big}, {"Y1", math.Y1, big},
 	} {
 		digest1(c.name, c.f, c.xs)
 	}
@@ -85,6 +87,11 @@ func main() {
 	digest2("Remainder", math.Remainder, mid, small)
 	digest2("Mod", math.Mod, inputs(-1074, 1023, -1e6, 1e6), inputs(-1074, 1023, -10, 10))
 	digest2("Remainder", math.Remainder, inputs(-1074, 1023, -1e6, 1e6), inputs(-1074, 1023, -10, 10))
+	for _, n := range []int{2, 3, 7, 40, -3, -4} {
+		digest1(fmt.Sprint("Jn", n), func(x float64) float64 { return math.Jn(n, x) }, mid)
+		digest1(fmt.Sprint("Yn", n), func(x float64) float64 { return math.Yn(n, x) }, mid)
+	}
+	digest1("Jn5", func(x float64) float64 { return math.Jn(5, x) }, big)
 	for _, x := range []float64{math.Inf(1), math.Inf(-1), -2.5, 1e300} {
 		i, f := math.Modf(x)
 		fmt.Print(i, " ", f, "; ")
