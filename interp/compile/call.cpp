@@ -6,8 +6,11 @@ namespace zerl::compile {
 namespace {
 int64_t align_up(int64_t x, int64_t a) { return (x + a - 1) / a * a; }
 Expr* unparen(Expr* e) {
-  while (auto* p = e->as<ParenExpr>()) e = p->x;
-  return e;
+  for (;;) {
+    if (auto* p = e->as<ParenExpr>()) e = p->x;
+    else if (is_func_instance(e)) e = static_cast<IndexExpr*>(e)->x;
+    else return e;
+  }
 }
 bool is_iface(T::Type* t) { return t->underlying()->kind == T::TypeKind::Interface; }
 }  // namespace

@@ -18,8 +18,11 @@ Op f2(Op base, VK k) { return Op(int(base) + (k == VK::F64 || k == VK::C128 ? 1 
 bool is_iface(T::Type* t) { return t->underlying()->kind == T::TypeKind::Interface; }
 
 Expr* unparen(Expr* e) {
-  while (auto* p = e->as<ParenExpr>()) e = p->x;
-  return e;
+  for (;;) {
+    if (auto* p = e->as<ParenExpr>()) e = p->x;
+    else if (is_func_instance(e)) e = static_cast<IndexExpr*>(e)->x;
+    else return e;
+  }
 }
 
 // The two's-complement bits of an integer constant.
@@ -119,7 +122,9 @@ int32_t FuncGen::expr(Expr* e, int32_t dst) {
     case NodeKind::FuncLit: return func_lit(static_cast<FuncLit*>(e), dst);
     case NodeKind::CompositeLit: return composite(static_cast<CompositeLit*>(e), dst);
     case NodeKind::SelectorExpr: return selector(static_cast<SelectorExpr*>(e), dst);
-    case NodeKind::IndexExpr: return index(static_cast<IndexExpr*>(e), dst);
+    case NodeKind::IndexExpr:
+      if (is_func_instance(e)) return expr(static_cast<IndexExpr*>(e)->x, dst);
+      return index(static_cast<IndexExpr*>(e), dst);
     case NodeKind::SliceExpr: return slice_expr(static_cast<SliceExpr*>(e), dst);
     case NodeKind::TypeAssertExpr: return type_assert(static_cast<TypeAssertExpr*>(e), e->type, dst, -1);
     case NodeKind::CallExpr: return call_value(static_cast<CallExpr*>(e), dst);

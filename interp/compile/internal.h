@@ -40,6 +40,12 @@ SigLayout sig_layout(T::Signature* sig, T::Type* recv);
 // Value classes that select typed instructions.
 enum class VK : uint8_t { Bool, I8, I16, I32, I64, U8, U16, U32, U64, F32, F64, C64, C128, Str, Word, Slice, Eface, Iface, Agg };
 VK vk_of(T::Type* t);
+// F[int]: a generic function's instance, which is the function that its F identifier denotes.
+inline bool is_func_instance(Expr* e) {
+  auto* ix = e->as<IndexExpr>();
+  return ix && ix->mode == ExprMode::Value && !ix->indices.empty() && ix->indices[0]->mode == ExprMode::TypeExpr;
+}
+
 inline bool vk_int(VK k) { return k >= VK::I8 && k <= VK::U64; }
 inline bool vk_signed(VK k) { return k >= VK::I8 && k <= VK::I64; }
 inline int vk_width(VK k) {  // index 0..3 for 8/16/32/64 bits

@@ -5,8 +5,11 @@ namespace zerl::compile {
 
 namespace {
 Expr* unparen(Expr* e) {
-  while (auto* p = e->as<ParenExpr>()) e = p->x;
-  return e;
+  for (;;) {
+    if (auto* p = e->as<ParenExpr>()) e = p->x;
+    else if (is_func_instance(e)) e = static_cast<IndexExpr*>(e)->x;
+    else return e;
+  }
 }
 bool is_iface(T::Type* t) { return t->underlying()->kind == T::TypeKind::Interface; }
 

@@ -188,6 +188,14 @@ struct Speller {
         }
         if (n->obj && n->obj->pkg) out += n->obj->pkg->name + ".";
         out += n->obj ? n->obj->name : "?";
+        if (!n->targs.empty()) {
+          out += "[";
+          for (size_t i = 0; i < n->targs.size(); i++) {
+            if (i) out += ",";
+            write(n->targs[i]);
+          }
+          out += "]";
+        }
         return;
       }
       case TypeKind::TypeParam: {
@@ -344,6 +352,7 @@ void fill(RType* r, Type* t) {
   if (auto* n = t->as<Named>()) {
     r->named = true;
     r->name = n->obj ? n->obj->name : "";
+    if (!n->targs.empty()) r->name = r->str.substr(r->str.find('.') + 1);
     r->pkg_path = n->obj && n->obj->pkg ? n->obj->pkg->path : "";
   } else if (auto* b = t->as<Basic>()) {
     r->named = true;

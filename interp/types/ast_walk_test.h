@@ -7,7 +7,18 @@
 
 namespace zerl::syntax {
 
-// Calls f for every node below n.
+// A generic function or a method of a generic type: the checker fills the slots of its
+// instances' copies, not its own.
+inline bool is_generic_decl(FuncDecl* fd) {
+  if (fd->ftype && fd->ftype->type_params && !fd->ftype->type_params->list.empty()) return true;
+  if (!fd->recv || fd->recv->list.empty()) return false;
+  Expr* rt = fd->recv->list[0]->ftype;
+  while (rt->as<ParenExpr>() || rt->as<StarExpr>())
+    rt = rt->as<ParenExpr>() ? rt->as<ParenExpr>()->x : rt->as<StarExpr>()->x;
+  return rt->is<IndexExpr>();
+}
+
+// Calls f for every node below n (not inside generic declarations).
 inline void walk(Node* n, const std::function<void(Node*)>& f) {
   if (!n) return;
   f(n);
@@ -67,7 +78,9 @@ inline void walk(Node* n, const std::function<void(Node*)>& f) {
     }
     case NodeKind::GenDecl: ws(n->as<GenDecl>()->specs); break;
     case NodeKind::ValueSpec: ws(n->as<ValueSpec>()->values); break;
-    case NodeKind::FuncDecl: w(n->as<FuncDecl>()->body); break;
+    case NodeKind::FuncDecl:
+      if (!is_generic_decl(n->as<FuncDecl>())) w(n->as<FuncDecl>()->body);
+      break;
     case NodeKind::File: ws(n->as<File>()->decls); break;
     default: break;
   }

@@ -85,7 +85,12 @@ void Impl::arguments(CallExpr* e, Signature* sig, std::vector<Operand>& args, bo
 }
 
 void Impl::call(Operand& x, CallExpr* e) {
+  generic_ok_next = true;
   expr_or_type(x, e->fun);
+  if (x.mode == ExprMode::Value && is_generic_func(x.type)) {
+    generic_call(x, e);
+    return;
+  }
   switch (x.mode) {
     case ExprMode::Invalid:
       use_exprs(e->args);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "interp/syntax/clone.h"
 #include "interp/syntax/printer.h"
 #include "interp/types/checker_impl.h"
 #include "interp/types/universe.h"
@@ -335,7 +336,9 @@ void Impl::collect_objects(File* f) {
           break;
       }
     } else if (auto* fd = n->as<FuncDecl>()) {
-      self->funcs_.push_back(fd);
+      // a generic function or a method of a generic type is compiled as its instances
+      if (!(fd->ftype && fd->ftype->type_params && !fd->ftype->type_params->list.empty()) && !(fd->recv && generic_method(fd)))
+        self->funcs_.push_back(fd);
       auto* fn = ctx.make_obj<Func>(fd->name->name);
       fn->decl = fd;
       auto* d = decl_store.emplace_back(std::make_unique<DeclInfo>()).get();
@@ -376,6 +379,7 @@ void Impl::collect_objects(File* f) {
     Expr* rt = fd->recv->list.empty() ? nullptr : fd->recv->list[0]->ftype;
     rt = unparen(rt);
     if (auto* se = rt ? rt->as<StarExpr>() : nullptr) rt = unparen(se->x);
+    if (auto* ie = rt ? rt->as<IndexExpr>() : nullptr) rt = unparen(ie->x);
     auto* id = rt ? rt->as<Ident>() : nullptr;
     if (!id) continue;  // reported when the signature is checked
     Object* o = top->lookup_local(id->name);
@@ -384,6 +388,19 @@ void Impl::collect_objects(File* f) {
 }
 
 void Impl::unused_imports() {
+  // generic code is checked per instance: an import that only an uninstantiated generic uses is
+  // used all the same
+  auto mark = [&](Ident* id) {
+    if (auto* pn = file_scope->lookup(id->name) ? file_scope->lookup(id->name)->as<PkgName>() : nullptr) pn->used = true;
+  };
+  for (auto& [obj, g] : generics) {
+    if (!g.instances.empty()) continue;
+    if (auto* f = obj->as<Func>(); f && f->decl) syntax::for_each_ident(f->decl, mark);
+    if (g.tspec) {
+      syntax::for_each_ident(g.tspec, mark);
+      for (FuncDecl* fd : methods_of[static_cast<TypeName*>(obj)]) syntax::for_each_ident(fd, mark);
+    }
+  }
   for (PkgName* pn : imports_seen) {
     if (pn->used) continue;
     std::string path = pn->imported->path;

@@ -248,7 +248,6 @@ TEST(Check, Errors) {
        "ambiguous selector c.X"},
       {"type T struct{ t T }\nfunc main() {}", "invalid recursive type T"},
       {"var a = b\nvar b = a\nfunc main() {}", "initialization loop for a"},
-      {"func G[T any](x T) {}\nfunc main() {}", "generic function declarations are not supported yet"},
       {"func main() { var s []int; _ = s == s }", "invalid operation: s == s (slice can only be compared to nil)"},
       {"func main() { var m map[[]int]int; _ = m }", "invalid map key type []int"},
       {"func main() { x := \"a\" + 1; _ = x }", "invalid operation: \"a\" + 1 (mismatched types untyped string and untyped int)"},
@@ -259,6 +258,96 @@ TEST(Check, Errors) {
     Checked k(std::string("package main\n") + c.src + "\n");
     ASSERT_FALSE(k.c->errors().empty()) << c.src;
     EXPECT_NE(k.c->errors()[0].msg.find(c.want), std::string::npos) << c.src << "\ngot: " << k.errors();
+  }
+}
+
+// Generic code that must check, with the type of one expression in it (instances are spelled as
+// %T prints them).
+TEST(Check, Generics) {
+  struct Case {
+    const char* src;  // declarations after "package main"; main is added
+    const char* expr;
+    const char* want;
+  };
+  const Case cases[] = {
+      // inference from typed and untyped arguments, variadic parameters, explicit and partial lists
+      {"func Id[T any](x T) T { return x }\nvar v = Id(int8(1))", "Id(int8(1))", "int8"},
+      {"func Id[T any](x T) T { return x }\nvar v = Id(2.5)", "Id(2.5)", "float64"},
+      {"func Sum[T ~int | ~float64](xs ...T) (s T) { return }\nvar v = Sum(1, 2)", "Sum(1, 2)", "int"},
+      {"func Conv[U, T any](x T) U { var u U; return u }\nvar v = Conv[string](1)", "Conv[string](1)", "string"},
+      {"func Id[T any](x T) T { return x }\nvar f = Id[uint]", "Id[uint]", "func(uint) uint"},
+      // an explicit argument is assigned to, not unified with
+      {"func F[T any](x T) T { return x }\nvar v = F[interface{}](1)", "F[interface{}](1)", "interface {}"},
+      // core types: an element type from a slice or map type argument
+      {"func First[S ~[]E, E any](s S) E { return s[0] }\ntype Names []string\nvar ns Names\nvar v = First(ns)",
+       "First(ns)", "string"},
+      {"func Keys[M ~map[K]V, K comparable, V any](m M) []K { return nil }\nvar v = Keys(map[int8]bool{})",
+       "Keys(map[int8]bool{})", "[]int8"},
+      // a named argument is inferred before an unnamed one
+      {"type L []int\nfunc Two[T any](a, b T) T { return a }\nvar v = Two([]int{}, L{})", "Two([]int{}, L{})", "main.L"},
+      // generic types: instances, methods, recursion, nesting, embedding
+      {"type List[T any] struct{ next *List[T]; v T }\nfunc (l *List[T]) Push(v T) *List[T] { return &List[T]{l, v} }\n"
+       "var v = (&List[string]{}).Push(\"x\")", "(&List[string]{}).Push(\"x\")", "*main.List[string]"},
+      {"type P[K comparable, V any] struct{ k K; v V }\ntype T struct{}\nvar v = P[string, P[int, []T]]{}",
+       "P[string, P[int, []T]]{}", "main.P[string,main.P[int,[]main.T]]"},
+      {"type B[T any] struct{ x T }\nfunc (b B[T]) Get() T { return b.x }\ntype S struct{ B[rune] }\nvar v = S{}.Get()",
+       "S{}.Get()", "int32"},
+      {"type B[T any] struct{ x T }\nfunc (b *B[_]) Reset() {}\nvar v = (&B[int]{}).Reset", "(&B[int]{}).Reset", "func()"},
+      // a generic function calling another with its own type parameter; a constraint with a method
+      {"func A[T any](x T) []T { return B(x) }\nfunc B[U any](x U) []U { return []U{x} }\nvar v = A(true)", "A(true)", "[]bool"},
+      {"type Str interface{ String() string }\ntype N int\nfunc (N) String() string { return \"\" }\n"
+       "func Join[T Str](xs []T) string { return xs[0].String() }\nvar ns []N\nvar v = Join(ns)", "Join(ns)", "string"},
+      {"type C comparable\nfunc Eq[T C](a, b T) bool { return a == b }\nvar v = Eq(\"a\", \"b\")", "Eq(\"a\", \"b\")", "bool"},
+  };
+  for (auto& c : cases) {
+    Checked k(std::string("package main\n") + c.src + "\nfunc main() {}\n");
+    ASSERT_TRUE(k.ok) << c.src << "\n" << k.errors();
+    Expr* e = k.find(c.expr);
+    ASSERT_TRUE(e && e->type) << c.src;
+    EXPECT_EQ(e->type->str(), c.want) << c.src;
+  }
+}
+
+// Go's messages for mistakes with generics, with their positions.
+TEST(Check, GenericErrors) {
+  struct Case {
+    const char* src;  // after "package main\n"
+    const char* want;
+  };
+  const Case cases[] = {
+      {"func Eq[T comparable](a, b T) bool { return a == b }\nfunc main() { _ = Eq[any] }",
+       "x.go:3:22: any does not implement comparable"},
+      {"func F[T comparable]() {}\nfunc main() { F[[]int]() }", "x.go:3:17: []int does not implement comparable"},
+      {"func Id[T any](x T) T { return x }\nfunc main() { _ = Id }",
+       "x.go:3:19: cannot use generic function Id without instantiation"},
+      {"func F[T any](x T) {}\nfunc main() { var f func(int) = F; _ = f }",
+       "x.go:3:33: cannot use generic function F without instantiation"},
+      {"type L[T any] struct{}\nfunc main() { var y L; _ = y }",
+       "x.go:3:21: cannot use generic type L[T any] without instantiation"},
+      {"type L[T any] struct{}\nfunc main() { var x L[int, int]; _ = x }", "x.go:3:21: got 2 arguments but 1 type parameters"},
+      {"func Id[T any](x T) T { return x }\nfunc main() { Id[int, int](1) }", "x.go:3:23: got 2 type arguments but want 1"},
+      {"func Z[T any]() {}\nfunc main() { Z() }", "x.go:3:16: cannot infer T (x.go:2:8)"},
+      {"func F[T any, U any](x T) U { var u U; return u }\nfunc main() { _ = F(1) }", "x.go:3:20: cannot infer U (x.go:2:15)"},
+      {"type Number interface{ ~int | ~float64 }\nfunc Sum[T Number](x T) {}\nfunc main() { Sum(\"a\") }",
+       "x.go:4:18: string does not implement Number (string missing in ~int | ~float64)"},
+      {"type Stringer interface{ String() string }\nfunc Str[T Stringer](x T) {}\nfunc main() { Str(1) }",
+       "x.go:4:18: int does not implement Stringer (missing String method)"},
+      {"type C interface{ int }\nfunc F[T C](x T) {}\ntype M int\nfunc main() { F(M(1)) }",
+       "x.go:5:16: M does not implement C (possibly missing ~ for int in constraint C)"},
+      {"func Two[T any](a, b T) {}\nfunc main() { Two(1, \"a\") }",
+       "x.go:3:22: default type string of \"a\" does not match inferred type int for T"},
+      {"func Two[T any](a, b T) {}\nfunc main() { var a []int; var b string; Two(a, b) }",
+       "x.go:3:46: type []int of a does not match inferred type string for T"},
+      {"func F[S ~[]E, E any](s S) {}\nfunc main() { F(1) }", "x.go:3:16: S does not match ~[]E"},
+      {"func Id[T any](x T) T { return x }\nfunc main() { Id() }",
+       "x.go:3:15: not enough arguments in call to Id\n\thave ()\n\twant (T)"},
+      {"type N interface{ int }\nfunc main() { var x N; _ = x }",
+       "x.go:3:21: cannot use type N outside a type constraint: interface contains type constraints"},
+  };
+  for (auto& c : cases) {
+    Checked k(std::string("package main\n") + c.src + "\n");
+    ASSERT_FALSE(k.c->errors().empty()) << c.src;
+    EXPECT_EQ(k.c->errors()[0].format(), c.want) << c.src << "\ngot: " << k.errors();
   }
 }
 

@@ -42,6 +42,7 @@ struct DeclInfo {
   FuncDecl* fdecl = nullptr;
   int iota = 0;
   int order = 0;                    // source order among package-level objects
+  bool instance = false;            // the declaration of a generic's instance
   std::vector<Object*> deps;        // package-level vars and funcs used by the initializer/body
   std::unordered_set<Object*> dep_set;
   void add_dep(Object* o) {
@@ -154,6 +155,10 @@ struct CheckerImpl {
   Signature* func_type(FuncType* ft, FieldList* recv, Scope* fscope, Var** recv_var);
   Struct* struct_type(StructType* st);
   Interface* interface_type(InterfaceType* it, Named* def);
+  std::vector<Term> union_terms(Expr* e);
+  // The terms of an interface's type set (the intersection of its unions and of its embedded
+  // interfaces'); *all when it has none (every type, as far as terms go).
+  std::vector<Term> type_set_terms(Interface* it, bool* all = nullptr);
   int64_t array_length(Expr* e);
   std::vector<Var*> collect_params(FieldList* fl, Scope* sc, bool variadic_ok, bool* variadic, bool is_result);
   Type* invalid_type() { return basic(BasicKind::Invalid); }
@@ -231,6 +236,53 @@ struct CheckerImpl {
   std::string missing_reason(Type* t, Type* iface, Func* m, Func* alt, bool ptr_recv);
   bool assertable_to(Interface* xi, Type* t, std::string* reason, Type* named = nullptr);
 
+  // ---- instantiate.cpp, infer.cpp: generics ----
+  // A generic function or type. Its body (a function's, or a type's underlying type and
+  // methods) is checked once per distinct list of type arguments, on a copy of the declaration
+  // in which the type parameters' names denote the arguments; the compiler then sees only
+  // ordinary, concrete functions and types.
+  struct Generic {
+    std::vector<TypeParam*> tparams;
+    Scope* file_scope = nullptr;
+    DeclInfo* decl = nullptr;
+    std::string params_str;  // "[T any]" for messages
+    TypeSpec* tspec = nullptr;  // a generic type's declaration
+    std::vector<std::pair<std::vector<Type*>, Object*>> instances;  // a Func, or a TypeName
+  };
+  std::unordered_map<Object*, Generic> generics;
+  syntax::Arena inst_arena;           // the copies of generic declarations
+  int inst_body_depth = 0;            // > 0 while the body of an instance is checked
+  int inst_nesting = 0;               // instances whose declaration is being checked
+  int constraint_ctx = 0;             // > 0 in a constraint, where `comparable` may appear
+  bool generic_ok_next = false;
+  Expr* partial_ok_for = nullptr;     // an IndexExpr that may instantiate partially (a call's callee)       // the next raw_expr may yield an uninstantiated generic
+  std::unordered_map<Expr*, std::vector<Type*>> partial_targs;  // F[int] of F[T, U any] in a call
+  std::vector<TypeParam*> declare_tparams(FieldList* fl, Scope* sc, std::string* str);
+  bool is_generic_func(Type* t) {
+    auto* s = t ? t->as<Signature>() : nullptr;
+    return s && !s->tparams.empty();
+  }
+  static bool is_generic_type(Type* t) {
+    auto* n = t ? t->as<Named>() : nullptr;
+    return n && !n->tparams.empty();
+  }
+  bool generic_method(FuncDecl* fd);
+  bool unify(Type* x, Type* y, const std::vector<TypeParam*>& tps, std::vector<Type*>& bound, int depth);
+  Type* instantiate_type(Named* gen, const std::vector<Type*>& targs, Pos pos);
+  Type* instance_type_expr(IndexExpr* e, Operand& x);  // x: the generic type
+  Func* instantiate_func(Func* gen, const std::vector<Type*>& targs);
+  Scope* bind_tparams(Scope* parent, const std::vector<std::string>& names, const std::vector<Type*>& targs);
+  bool verify_targs(const std::vector<TypeParam*>& tps, const std::vector<Type*>& targs,
+                    const std::vector<Pos>& poss);
+  bool satisfies(Type* t, Type* constraint, std::string* why);
+  Type* subst(Type* t, const std::unordered_map<TypeParam*, Type*>& m);
+  std::vector<Type*> type_list(const std::vector<Expr*>& xs);
+  void func_instance(Operand& x, IndexExpr* e, bool in_call);
+  bool infer(Pos pos, const std::vector<TypeParam*>& tps, std::vector<Type*>& targs, Signature* sig,
+             const std::vector<Operand>& args, bool dots);
+  void generic_call(Operand& x, CallExpr* e);
+  void set_instance(Expr* fun, Func* inst);
+
   // ---- stmt.cpp ----
   void stmt_list(const std::vector<Stmt*>& list, int ctxt);
   void stmt(Stmt* s, int ctxt);
@@ -307,5 +359,7 @@ inline Pos start_pos(Expr* e) {
   return e ? e->pos : Pos();
 }
 bool is_nil_operand(const Operand& o);
+// Whether t mentions a type parameter.
+bool parameterized(Type* t, int depth = 0);
 
 }  // namespace zerl::types

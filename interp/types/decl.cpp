@@ -202,8 +202,18 @@ void Impl::report_cycle(Object* member) {
 
 void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
   if (spec->type_params && !spec->type_params->list.empty()) {
-    error(spec->name->pos, "generic type declarations are not supported yet");
-    obj->type = invalid_type();
+    // checked per instance (instantiate_type)
+    auto* n = ctx.make_type<Named>();
+    n->obj = obj;
+    n->under = invalid_type();
+    obj->type = n;
+    auto& g = generics[obj];
+    g.file_scope = scope;
+    g.tspec = spec;
+    Scope* tscope = ctx.make_scope(scope);
+    g.tparams = declare_tparams(spec->type_params, tscope, &g.params_str);
+    n->tparams = g.tparams;
+    if (spec->is_alias()) error(spec->name->pos, "generic type cannot be alias");
     return;
   }
   if (spec->is_alias()) {
@@ -262,14 +272,37 @@ void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
 void Impl::func_decl(Func* obj, DeclInfo* d) {
   FuncDecl* fd = d->fdecl;
   obj->type = invalid_type();
+  if (fd->recv && generic_method(fd) && !d->instance) return;  // checked with each instance of its type
   if (fd->ftype->type_params && !fd->ftype->type_params->list.empty()) {
-    error(fd->name->pos, "generic function declarations are not supported yet");
+    if (fd->recv) {
+      error(fd->ftype->type_params->pos, "methods cannot have type parameters");
+      return;
+    }
+    // the signature in terms of the type parameters, for inference; the body is checked per instance
+    auto& g = generics[obj];
+    g.file_scope = d->file_scope;
+    g.decl = d;
+    d->instance = true;
+    Scope* tscope = ctx.make_scope(d->file_scope);
+    g.tparams = declare_tparams(fd->ftype->type_params, tscope, &g.params_str);
+    Scope* fscope = ctx.make_scope(tscope);
+    fscope->is_func = true;
+    Scope* saved = scope;
+    scope = tscope;
+    auto* sig = func_type(fd->ftype, nullptr, fscope, nullptr);
+    scope = saved;
+    sig->tparams = g.tparams;
+    obj->type = sig;
+    if (!fd->body) error(fd->name->pos, "missing function body");
     return;
   }
   Scope* fscope = ctx.make_scope(d->file_scope);
   fscope->is_func = true;
   Var* recv = nullptr;
+  Scope* saved_scope = scope;
+  scope = d->file_scope;  // an instance's method sees its receiver's type arguments
   Signature* sig = func_type(fd->ftype, fd->recv, fscope, &recv);
+  scope = saved_scope;
   obj->type = sig;
   if (fd->recv) {
     obj->ptr_recv = false;
@@ -321,6 +354,8 @@ void Impl::func_body(Signature* sig, BlockStmt* body, DeclInfo* d, Scope* fscope
   fenv = &env;
   scope = fscope;
   decl = d;
+  bool inst = d && d->instance;
+  if (inst) inst_body_depth++;
   auto saved_breaks = std::move(breakables);
   auto saved_conts = std::move(continuables);
   breakables.clear();
@@ -331,6 +366,7 @@ void Impl::func_body(Signature* sig, BlockStmt* body, DeclInfo* d, Scope* fscope
   labels(body->list);
   if (sig->results->len() > 0 && !is_terminating_list(body->list, "")) error(body->rbrace, "missing return");
   usage(&env);
+  if (inst) inst_body_depth--;
   fenv = saved_env;
   scope = saved_scope;
   decl = saved_decl;

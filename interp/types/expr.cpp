@@ -61,6 +61,9 @@ void Impl::record(Operand& x) {
 
 void Impl::raw_expr(Operand& x, Expr* e, Type* hint, bool) {
   x = Operand();
+  bool generic_ok = generic_ok_next;
+  generic_ok_next = false;
+  if (generic_ok && e->kind == NodeKind::IndexExpr) partial_ok_for = e;
   if (nested_too_deep(e->pos)) {
     x.expr = e;
     x.type = invalid_type();
@@ -68,6 +71,13 @@ void Impl::raw_expr(Operand& x, Expr* e, Type* hint, bool) {
   }
   expr_internal(x, e, hint);
   x.expr = e;
+  if (!generic_ok && x.mode == ExprMode::Value && is_generic_func(x.type)) {
+    error(e->pos, "cannot use generic function " + estr(e) + " without instantiation");
+    x.mode = ExprMode::Invalid;
+  } else if (!generic_ok && x.mode == ExprMode::TypeExpr && is_generic_type(x.type)) {
+    error(e->pos, "cannot use generic type " + estr(e) + generics[x.type->as<Named>()->obj].params_str + " without instantiation");
+    x.mode = ExprMode::Invalid;
+  }
   if (x.mode == ExprMode::Invalid) x.type = invalid_type();
   if (!x.type) x.type = invalid_type();
   record(x);

@@ -251,7 +251,7 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
         assignment(k, m->key, "map literal");
         if (!k.invalid() && k.mode == ExprMode::Constant) {
           std::string key = const_key(*k.val) + "@" + tstr(k.type);
-          if (!keys.emplace(key, true).second) error(kv->key->pos, "duplicate key " + estr(kv->key) + " in map literal");
+          if (!keys.emplace(key, true).second && !inst_body_depth) error(kv->key->pos, "duplicate key " + estr(kv->key) + " in map literal");
         }
         Operand v;
         expr_with_hint(v, kv->value, m->elem);
@@ -272,14 +272,26 @@ void Impl::composite_lit(Operand& x, CompositeLit* e, Type* hint) {
 }
 
 void Impl::index_expr(Operand& x, IndexExpr* e) {
+  bool in_call = partial_ok_for == e;
+  partial_ok_for = nullptr;
+  generic_ok_next = true;
   expr_or_type(x, e->x);
   if (x.invalid()) {
     use_exprs(e->indices);
     return;
   }
   if (x.mode == ExprMode::TypeExpr) {
-    error(e->pos, "generic type instantiation is not supported yet");
-    x.mode = ExprMode::Invalid;
+    if (!is_generic_type(x.type)) {
+      error(e->x->pos, tstr(x.type) + " is not a generic type");
+      x.mode = ExprMode::Invalid;
+      return;
+    }
+    x.type = instance_type_expr(e, x);
+    if (is_invalid(x.type)) x.mode = ExprMode::Invalid;
+    return;
+  }
+  if (x.mode == ExprMode::Value && is_generic_func(x.type)) {
+    func_instance(x, e, in_call);
     return;
   }
   if (e->indices.size() != 1) {
@@ -447,7 +459,7 @@ void Impl::type_assert(Operand& x, TypeAssertExpr* e) {
     return;
   }
   std::string reason;
-  if (!assertable_to(xi, t, &reason, x.type)) error(e->x->pos, "impossible type assertion: " + estr(e) + "\n\t" + reason);
+  if (!assertable_to(xi, t, &reason, x.type) && !inst_body_depth) error(e->x->pos, "impossible type assertion: " + estr(e) + "\n\t" + reason);
   x.mode = ExprMode::CommaOk;
   x.type = t;
 }

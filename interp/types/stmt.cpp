@@ -312,7 +312,7 @@ void Impl::switch_stmt(SwitchStmt* s, int ctxt) {
       if (v.mode == ExprMode::Constant && v.val->kind != Constant::Bool) {
         std::string key = constant_key(*v.val) + "@" + tstr(v.type);
         auto [it, ok] = seen.emplace(key, e->pos);
-        if (!ok) error(e->pos, "duplicate case " + describe(v) + " in expression switch\n\t" + where(it->second) + ": previous case");
+        if (!ok && !inst_body_depth) error(e->pos, "duplicate case " + describe(v) + " in expression switch\n\t" + where(it->second) + ": previous case");
       }
     }
     open_scope(cc);
@@ -398,14 +398,14 @@ void Impl::type_switch_stmt(TypeSwitchStmt* s, int ctxt) {
       if (cc->list.size() == 1) single = T;
       if (valid) {
         std::string reason;
-        if (!assertable_to(xi, T, &reason, x.type)) {
+        if (!assertable_to(xi, T, &reason, x.type) && !inst_body_depth) {
           error(e->pos, "impossible type switch case: " + estr(ta->x) + " (" + describe(x).substr(estr(ta->x).size() + 2) + " cannot have dynamic type " + tstr(T) + " (" + reason.substr(reason.find('(') == std::string::npos ? 0 : reason.find('(') + 1));
           continue;
         }
       }
       for (auto& [t, p] : seen)
         if (identical(t, T)) {
-          error(e->pos, "duplicate case " + tstr(T) + " in type switch\n\t" + where(p) + ": previous case");
+          if (!inst_body_depth) error(e->pos, "duplicate case " + tstr(T) + " in type switch\n\t" + where(p) + ": previous case");
           break;
         }
       seen.push_back({T, e->pos});

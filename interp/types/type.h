@@ -22,6 +22,7 @@ class Var;
 class Func;
 class TypeName;
 class Package;
+class TypeParam;
 class Scope;
 struct Constant;
 
@@ -193,7 +194,15 @@ class Signature : public Type {
   Tuple* params = nullptr;   // never null
   Tuple* results = nullptr;  // never null
   bool variadic = false;     // the last parameter is ...T (its type is []T)
+  // A generic function's type parameters; its instances (and every other signature) have none.
+  std::vector<TypeParam*> tparams;
   Signature() : Type(Kind) {}
+};
+
+// A term of a type set: T, or ~T (every type whose underlying type is T).
+struct Term {
+  bool tilde = false;
+  Type* type = nullptr;
 };
 
 class Interface : public Type {
@@ -206,6 +215,9 @@ class Interface : public Type {
   bool is_empty() { return all_methods().empty() && !has_type_terms; }
   bool has_type_terms = false;  // a constraint interface with ~T / unions / comparable
   bool is_comparable_constraint = false;
+  // The unions of type terms among the embedded elements (`~int | ~string`, a single `int`);
+  // the type set is the intersection of theirs, of the embedded interfaces' and of the methods'.
+  std::vector<std::vector<Term>> unions;
   Interface() : Type(Kind) {}
 
  private:
@@ -221,6 +233,12 @@ class Named : public Type {
   TypeName* obj = nullptr;
   Type* under = nullptr;            // resolved underlying type (never a Named)
   std::vector<Func*> methods;       // declared methods, in source order
+  // A generic type: its type parameters (the type itself is never a value's type). An instance
+  // (List[int]): the generic type and the type arguments; instances with identical arguments are
+  // one Named.
+  std::vector<TypeParam*> tparams;
+  Named* origin = nullptr;
+  std::vector<Type*> targs;
   // Unique for the life of the process, unlike the address: the runtime keys descriptors by it,
   // so a type made after another interpreter's types were freed never meets their descriptors.
   const uint64_t serial = next_serial();

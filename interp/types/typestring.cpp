@@ -171,6 +171,15 @@ struct Writer {
         }
         if (obj->pkg && obj->pkg != rel && t->kind == TypeKind::Named) out += obj->pkg->name + ".";
         out += obj->name;
+        if (auto* n = t->as<Named>(); n && !n->targs.empty()) {
+          // messages separate type arguments with ", ", the run-time form with ","
+          out += "[";
+          for (size_t i = 0; i < n->targs.size(); i++) {
+            if (i) out += rel ? ", " : ",";
+            write(n->targs[i]);
+          }
+          out += "]";
+        }
         return;
       }
     }

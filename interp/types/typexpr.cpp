@@ -124,12 +124,20 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
       Operand x;
       ident(x, static_cast<Ident*>(e), true);
       if (x.mode == ExprMode::TypeExpr) {
-        if (auto* n = x.type->as<Named>(); n && n->obj == universe_comparable()) {
+        if (is_generic_type(x.type)) {
+          error(e->pos, "cannot use generic type " + estr(e) + generics[x.type->as<Named>()->obj].params_str + " without instantiation");
+          return invalid_type();
+        }
+        if (auto* n = x.type->as<Named>(); n && n->obj == universe_comparable() && !constraint_ctx && !def) {
           error(e->pos, "cannot use type comparable outside a type constraint: interface is (or embeds) comparable");
           return invalid_type();
         }
-        if (auto* it = x.type->under_as<Interface>(); it && it->has_type_terms && !def) {
+        if (auto* it = x.type->under_as<Interface>(); it && !def && !constraint_ctx && x.type->kind != TypeKind::TypeParam &&
+                                                         (it->has_type_terms || it->is_comparable_constraint)) {
           // constraint interfaces are only for type parameters
+          error(e->pos, "cannot use type " + estr(e) + " outside a type constraint: interface " +
+                            (it->has_type_terms ? "contains type constraints" : "is (or embeds) comparable"));
+          return invalid_type();
         }
         return x.type;
       }
@@ -141,13 +149,30 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
     case NodeKind::SelectorExpr: {
       Operand x;
       selector(x, static_cast<SelectorExpr*>(e));
+      if (x.mode == ExprMode::TypeExpr && is_generic_type(x.type)) {
+        error(e->pos, "cannot use generic type " + estr(e) + generics[x.type->as<Named>()->obj].params_str + " without instantiation");
+        return invalid_type();
+      }
       if (x.mode == ExprMode::TypeExpr) return x.type;
       if (x.mode != ExprMode::Invalid) error(e->pos, estr(e) + " is not a type");
       return invalid_type();
     }
-    case NodeKind::IndexExpr:
-      error(e->pos, "generic type instantiation is not supported yet");
-      return invalid_type();
+    case NodeKind::IndexExpr: {
+      auto* ie = static_cast<IndexExpr*>(e);
+      Operand x;
+      generic_ok_next = true;
+      expr_or_type(x, ie->x);
+      if (x.invalid()) return invalid_type();
+      if (x.mode != ExprMode::TypeExpr) {
+        error(e->pos, estr(e) + " is not a type");
+        return invalid_type();
+      }
+      if (!is_generic_type(x.type)) {
+        error(ie->x->pos, tstr(x.type) + " is not a generic type");
+        return invalid_type();
+      }
+      return instance_type_expr(ie, x);
+    }
     case NodeKind::ParenExpr:
       return defined_type(static_cast<ParenExpr*>(e)->x, def);
     case NodeKind::ArrayType: {
@@ -308,7 +333,6 @@ std::vector<Var*> Impl::collect_params(FieldList* fl, Scope* sc, bool variadic_o
 
 Signature* Impl::func_type(FuncType* ft, FieldList* recv, Scope* fscope, Var** recv_var) {
   auto* sig = ctx.make_type<Signature>();
-  if (ft->type_params && !ft->type_params->list.empty()) error(ft->pos, "generic functions are not supported yet");
   if (recv) {
     bool dummy = false;
     auto rs = collect_params(recv, fscope, false, &dummy, false);
@@ -367,6 +391,7 @@ Struct* Impl::struct_type(StructType* st) {
       te = unparen(se->x);
       ptr = true;
     }
+    if (auto* ie = te->as<IndexExpr>()) te = unparen(ie->x);  // an instance of a generic type
     std::string name;
     if (auto* id = te->as<Ident>()) name = id->name;
     else if (auto* sel = te->as<SelectorExpr>()) name = sel->sel->name;
@@ -390,6 +415,40 @@ Struct* Impl::struct_type(StructType* st) {
     add(nullptr, name, t, true, tag, f->ftype->pos);
   }
   return s;
+}
+
+std::vector<Term> Impl::union_terms(Expr* e) {
+  std::vector<Term> out;
+  std::vector<Expr*> stack{e};
+  while (!stack.empty()) {
+    Expr* x = unparen(stack.back());
+    stack.pop_back();
+    if (auto* b = x->as<BinaryExpr>(); b && b->op == Tok::Or) {
+      stack.push_back(b->y);
+      stack.push_back(b->x);
+      continue;
+    }
+    bool tilde = false;
+    if (auto* u = x->as<UnaryExpr>(); u && u->op == Tok::Tilde) {
+      tilde = true;
+      x = u->x;
+    }
+    constraint_ctx++;
+    Type* t = typ(x);
+    constraint_ctx--;
+    if (is_invalid(t)) continue;
+    if (auto* it = t->underlying()->as<Interface>(); it && !tilde) {
+      // a constraint in a union contributes its own terms
+      if (it->unions.empty()) {
+        out.push_back(Term{false, nullptr});  // any type at all
+        continue;
+      }
+      for (const Term& tm : type_set_terms(it)) out.push_back(tm);
+      continue;
+    }
+    out.push_back(Term{tilde, t});
+  }
+  return out;
 }
 
 Interface* Impl::interface_type(InterfaceType* it, Named* def) {
@@ -432,9 +491,12 @@ Interface* Impl::interface_type(InterfaceType* it, Named* def) {
     Expr* te = f->ftype;
     if (te->kind == NodeKind::BinaryExpr || te->kind == NodeKind::UnaryExpr) {
       iface->has_type_terms = true;
+      iface->unions.push_back(union_terms(te));
       continue;
     }
+    constraint_ctx++;
     Type* t = typ(te);
+    constraint_ctx--;
     if (is_invalid(t)) continue;
     if (auto* n = t->as<Named>(); n && n->under && is_invalid(n->under)) continue;
     if (auto* n = t->as<Named>(); n && !n->under) {
@@ -467,6 +529,7 @@ Interface* Impl::interface_type(InterfaceType* it, Named* def) {
     }
     if (t->underlying()->kind != TypeKind::Interface) {
       iface->has_type_terms = true;
+      iface->unions.push_back({Term{false, t}});
       continue;
     }
     auto* ei = t->underlying()->as<Interface>();
