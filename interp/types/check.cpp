@@ -83,6 +83,7 @@ bool Impl::check_file(File* f) {
     pkg->name = f->package_name ? f->package_name->name : "main";
     if (pkg->name == "_") error(f->package_name->pos, "invalid package name _");
     pkg->scope = top = ctx.make_scope(prelude ? prelude : universe_scope());
+    pkg->owner = this;
     self->pkg_ = pkg;
   }
   if (script) file_scope = top;

@@ -250,6 +250,9 @@ struct CheckerImpl {
     std::vector<std::pair<std::vector<Type*>, Object*>> instances;  // a Func, or a TypeName
   };
   std::unordered_map<Object*, Generic> generics;
+  // A generic of another package is instantiated by the checker of that package.
+  CheckerImpl* owner_of(Object* o);
+  Generic& generic_of(Object* o);
   syntax::Arena inst_arena;           // the copies of generic declarations
   int inst_body_depth = 0;            // > 0 while the body of an instance is checked
   int inst_nesting = 0;               // instances whose declaration is being checked

@@ -75,7 +75,7 @@ void Impl::raw_expr(Operand& x, Expr* e, Type* hint, bool) {
     error(e->pos, "cannot use generic function " + estr(e) + " without instantiation");
     x.mode = ExprMode::Invalid;
   } else if (!generic_ok && x.mode == ExprMode::TypeExpr && is_generic_type(x.type)) {
-    error(e->pos, "cannot use generic type " + estr(e) + generics[x.type->as<Named>()->obj].params_str + " without instantiation");
+    error(e->pos, "cannot use generic type " + estr(e) + generic_of(x.type->as<Named>()->obj).params_str + " without instantiation");
     x.mode = ExprMode::Invalid;
   }
   if (x.mode == ExprMode::Invalid) x.type = invalid_type();

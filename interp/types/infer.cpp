@@ -271,7 +271,7 @@ void Impl::func_instance(Operand& x, IndexExpr* e, bool in_call) {
     x.mode = ExprMode::Invalid;
     return;
   }
-  auto& g = generics[gen];
+  auto& g = generic_of(gen);
   size_t want = g.tparams.size();
   if (targs.size() > want) {
     error(e->indices[want]->pos, "got " + std::to_string(targs.size()) + " type arguments but want " + std::to_string(want));
@@ -317,7 +317,7 @@ void Impl::generic_call(Operand& x, CallExpr* e) {
     x.mode = ExprMode::Invalid;
     return;
   }
-  auto& g = generics[gen];
+  auto& g = generic_of(gen);
   std::vector<Type*> targs;
   size_t nexplicit = 0;
   Expr* callee = unparen(e->fun);

@@ -77,6 +77,12 @@ bool parameterized(Type* t, int depth) {
   }
 }
 
+Impl* Impl::owner_of(Object* o) {
+  return o->pkg && o->pkg->owner && o->pkg != pkg ? static_cast<Impl*>(o->pkg->owner) : this;
+}
+
+Impl::Generic& Impl::generic_of(Object* o) { return owner_of(o)->generics[o]; }
+
 bool Impl::generic_method(FuncDecl* fd) { return !recv_tparam_names(fd).empty(); }
 
 std::vector<TypeParam*> Impl::declare_tparams(FieldList* fl, Scope* sc, std::string* str) {
@@ -164,7 +170,7 @@ Type* Impl::instance_type_expr(IndexExpr* e, Operand& x) {
   auto* gen = x.type->as<Named>();
   std::vector<Type*> targs = type_list(e->indices);
   if (targs.empty()) return invalid_type();
-  auto& g = generics[gen->obj];
+  auto& g = generic_of(gen->obj);
   if (targs.size() != g.tparams.size()) {
     error(e->x->pos, "got " + std::to_string(targs.size()) + " arguments but " + std::to_string(g.tparams.size()) +
                          " type parameters");
@@ -177,7 +183,12 @@ Type* Impl::instance_type_expr(IndexExpr* e, Operand& x) {
 }
 
 Type* Impl::instantiate_type(Named* gen, const std::vector<Type*>& targs, Pos pos) {
-  auto& g = generics[gen->obj];
+  if (Impl* o = owner_of(gen->obj); o != this) {
+    Type* t = o->instantiate_type(gen, targs, pos);
+    o->process_later();
+    return t;
+  }
+  auto& g = generic_of(gen->obj);
   for (auto& [args, o] : g.instances)
     if (same_targs(args, targs)) return o->type;
   if (inst_nesting >= kMaxInstanceNesting) {
@@ -251,7 +262,12 @@ Type* Impl::instantiate_type(Named* gen, const std::vector<Type*>& targs, Pos po
 }
 
 Func* Impl::instantiate_func(Func* gen, const std::vector<Type*>& targs) {
-  auto& g = generics[gen];
+  if (Impl* o = owner_of(gen); o != this) {
+    Func* f = o->instantiate_func(gen, targs);
+    o->process_later();
+    return f;
+  }
+  auto& g = generic_of(gen);
   for (auto& [args, o] : g.instances)
     if (same_targs(args, targs)) return static_cast<Func*>(o);
   if (inst_nesting >= kMaxInstanceNesting) return nullptr;

@@ -403,6 +403,7 @@ class Scope {
 
 class Package {
  public:
+  void* owner = nullptr;  // the checker that declared the package (it makes its generics' instances)
   std::string path;  // "main" for scripts, the import path otherwise
   std::string name;
   Scope* scope = nullptr;

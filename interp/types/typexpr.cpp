@@ -125,7 +125,7 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
       ident(x, static_cast<Ident*>(e), true);
       if (x.mode == ExprMode::TypeExpr) {
         if (is_generic_type(x.type)) {
-          error(e->pos, "cannot use generic type " + estr(e) + generics[x.type->as<Named>()->obj].params_str + " without instantiation");
+          error(e->pos, "cannot use generic type " + estr(e) + generic_of(x.type->as<Named>()->obj).params_str + " without instantiation");
           return invalid_type();
         }
         if (auto* n = x.type->as<Named>(); n && n->obj == universe_comparable() && !constraint_ctx && !def) {
@@ -150,7 +150,7 @@ Type* Impl::typ_internal(Expr* e, Named* def) {
       Operand x;
       selector(x, static_cast<SelectorExpr*>(e));
       if (x.mode == ExprMode::TypeExpr && is_generic_type(x.type)) {
-        error(e->pos, "cannot use generic type " + estr(e) + generics[x.type->as<Named>()->obj].params_str + " without instantiation");
+        error(e->pos, "cannot use generic type " + estr(e) + generic_of(x.type->as<Named>()->obj).params_str + " without instantiation");
         return invalid_type();
       }
       if (x.mode == ExprMode::TypeExpr) return x.type;

@@ -107,6 +107,21 @@ func (x *Bool) Store(val bool)                    { StoreUint32(&x.v, b32(val)) 
 func (x *Bool) Swap(new bool) (old bool)          { return SwapUint32(&x.v, b32(new)) != 0 }
 func (x *Bool) CompareAndSwap(old, new bool) bool { return CompareAndSwapUint32(&x.v, b32(old), b32(new)) }
 
+// A Pointer holds a *T, loaded and stored atomically; the zero value holds nil. The array of
+// no *T keeps Pointer[A] and Pointer[B] apart for conversions.
+type Pointer[T any] struct {
+	_ [0]*T
+	_ noCopy
+	v unsafe.Pointer
+}
+
+func (x *Pointer[T]) Load() *T         { return (*T)(LoadPointer(&x.v)) }
+func (x *Pointer[T]) Store(val *T)     { StorePointer(&x.v, unsafe.Pointer(val)) }
+func (x *Pointer[T]) Swap(new *T) *T   { return (*T)(SwapPointer(&x.v, unsafe.Pointer(new))) }
+func (x *Pointer[T]) CompareAndSwap(old, new *T) bool {
+	return CompareAndSwapPointer(&x.v, unsafe.Pointer(old), unsafe.Pointer(new))
+}
+
 // A Value holds values of one dynamic type, stored and loaded atomically (under a short lock).
 type Value struct {
 	lock int32
