@@ -46,75 +46,226 @@ func heapSort(data Interface, a, b int) {
 	}
 }
 
-func medianOfThree(data Interface, m1, m0, m2 int) {
-	if data.Less(m1, m0) {
-		data.Swap(m1, m0)
+// Sort is pattern-defeating quicksort: insertion sort for short runs, heapsort once the
+// depth budget is spent, a partial insertion sort for nearly ordered input and a shuffle of a
+// few elements after an unbalanced split. The sequence of Less and Swap calls is what fixes
+// the order of equal elements, so it follows the standard library's exactly.
+
+const (
+	hintUnknown = iota
+	hintIncreasing
+	hintDecreasing
+)
+
+func bitLen(n int) int {
+	l := 0
+	for u := uint(n); u != 0; u >>= 1 {
+		l++
 	}
-	if data.Less(m2, m1) {
-		data.Swap(m2, m1)
-		if data.Less(m1, m0) {
-			data.Swap(m1, m0)
-		}
-	}
+	return l
 }
 
-func doPivot(data Interface, lo, hi int) (midlo, midhi int) {
-	m := int(uint(lo+hi) >> 1)
-	medianOfThree(data, lo, m, hi-1)
-	// data[lo] is the pivot
-	pivot := lo
-	a, c := lo+1, hi-1
-	for ; a < c && data.Less(a, pivot); a++ {
-	}
-	b := a
+func pdqsort(data Interface, a, b, limit int) {
+	balanced, partitioned := true, true
 	for {
-		for ; b < c && !data.Less(pivot, b); b++ {
+		n := b - a
+		if n <= 12 {
+			insertionSort(data, a, b)
+			return
 		}
-		for ; b < c && data.Less(pivot, c-1); c-- {
-		}
-		if b >= c {
-			break
-		}
-		data.Swap(b, c-1)
-		b++
-		c--
-	}
-	data.Swap(pivot, b-1)
-	return b - 1, c
-}
-
-func quickSort(data Interface, a, b, maxDepth int) {
-	for b-a > 12 {
-		if maxDepth == 0 {
+		if limit == 0 {
 			heapSort(data, a, b)
 			return
 		}
-		maxDepth--
-		mlo, mhi := doPivot(data, a, b)
-		if mlo-a < b-mhi {
-			quickSort(data, a, mlo, maxDepth)
-			a = mhi
-		} else {
-			quickSort(data, mhi, b, maxDepth)
-			b = mlo
+		if !balanced {
+			breakPatterns(data, a, b)
+			limit--
 		}
-	}
-	if b-a > 1 {
-		insertionSort(data, a, b)
+		pivot, hint := choosePivot(data, a, b)
+		if hint == hintDecreasing {
+			reverseRange(data, a, b)
+			pivot = (b - 1) - (pivot - a)
+			hint = hintIncreasing
+		}
+		if balanced && partitioned && hint == hintIncreasing && partialInsertionSort(data, a, b) {
+			return
+		}
+		// A pivot equal to the element before the range: everything equal to it goes left.
+		if a > 0 && !data.Less(a-1, pivot) {
+			a = partitionEqual(data, a, b, pivot)
+			continue
+		}
+		mid, already := partition(data, a, b, pivot)
+		partitioned = already
+		left, right := mid-a, b-mid
+		if left < right {
+			balanced = left >= n/8
+			pdqsort(data, a, mid, limit)
+			a = mid + 1
+		} else {
+			balanced = right >= n/8
+			pdqsort(data, mid+1, b, limit)
+			b = mid
+		}
 	}
 }
 
-func maxDepth(n int) int {
-	var depth int
-	for i := n; i > 0; i >>= 1 {
-		depth++
+// partition moves the pivot to a, splits [a+1, b) around it and puts it at its place.
+func partition(data Interface, a, b, pivot int) (int, bool) {
+	data.Swap(a, pivot)
+	i, j := a+1, b-1
+	for i <= j && data.Less(i, a) {
+		i++
 	}
-	return depth * 2
+	for i <= j && !data.Less(j, a) {
+		j--
+	}
+	if i > j {
+		data.Swap(j, a)
+		return j, true
+	}
+	data.Swap(i, j)
+	i++
+	j--
+	for {
+		for i <= j && data.Less(i, a) {
+			i++
+		}
+		for i <= j && !data.Less(j, a) {
+			j--
+		}
+		if i > j {
+			break
+		}
+		data.Swap(i, j)
+		i++
+		j--
+	}
+	data.Swap(j, a)
+	return j, false
+}
+
+func partitionEqual(data Interface, a, b, pivot int) int {
+	data.Swap(a, pivot)
+	i, j := a+1, b-1
+	for {
+		for i <= j && !data.Less(a, i) {
+			i++
+		}
+		for i <= j && data.Less(a, j) {
+			j--
+		}
+		if i > j {
+			return i
+		}
+		data.Swap(i, j)
+		i++
+		j--
+	}
+}
+
+// partialInsertionSort fixes up to five out-of-order neighbours; it reports whether the range
+// ended up sorted.
+func partialInsertionSort(data Interface, a, b int) bool {
+	i := a + 1
+	for step := 0; step < 5; step++ {
+		for i < b && !data.Less(i, i-1) {
+			i++
+		}
+		if i == b {
+			return true
+		}
+		if b-a < 50 {
+			return false
+		}
+		data.Swap(i, i-1)
+		if i-a >= 2 {
+			for k := i - 1; k >= 1 && data.Less(k, k-1); k-- {
+				data.Swap(k, k-1)
+			}
+		}
+		if b-i >= 2 {
+			for k := i + 1; k < b && data.Less(k, k-1); k++ {
+				data.Swap(k, k-1)
+			}
+		}
+	}
+	return false
+}
+
+func breakPatterns(data Interface, a, b int) {
+	n := b - a
+	if n < 8 {
+		return
+	}
+	seed := uint64(n)
+	mask := uint(1)<<uint(bitLen(n)) - 1
+	for idx := a + (n/4)*2 - 1; idx <= a+(n/4)*2+1; idx++ {
+		seed ^= seed << 13
+		seed ^= seed >> 17
+		seed ^= seed << 5
+		other := int(uint(seed) & mask)
+		if other >= n {
+			other -= n
+		}
+		data.Swap(idx, a+other)
+	}
+}
+
+// choosePivot takes the median of three (of three medians of neighbours on long ranges);
+// the count of swaps it needed hints at ascending or descending input.
+func choosePivot(data Interface, a, b int) (int, int) {
+	n := b - a
+	swaps := 0
+	i, j, k := a+n/4, a+n/4*2, a+n/4*3
+	if n >= 8 {
+		if n >= 50 {
+			i = medianAdjacent(data, i, &swaps)
+			j = medianAdjacent(data, j, &swaps)
+			k = medianAdjacent(data, k, &swaps)
+		}
+		j = median(data, i, j, k, &swaps)
+	}
+	switch swaps {
+	case 0:
+		return j, hintIncreasing
+	case 12:
+		return j, hintDecreasing
+	}
+	return j, hintUnknown
+}
+
+func order2(data Interface, a, b int, swaps *int) (int, int) {
+	if data.Less(b, a) {
+		*swaps++
+		return b, a
+	}
+	return a, b
+}
+
+func median(data Interface, a, b, c int, swaps *int) int {
+	a, b = order2(data, a, b, swaps)
+	b, c = order2(data, b, c, swaps)
+	_, b = order2(data, a, b, swaps)
+	return b
+}
+
+func medianAdjacent(data Interface, a int, swaps *int) int {
+	return median(data, a-1, a, a+1, swaps)
+}
+
+func reverseRange(data Interface, a, b int) {
+	for i, j := a, b-1; i < j; i, j = i+1, j-1 {
+		data.Swap(i, j)
+	}
 }
 
 func Sort(data Interface) {
 	n := data.Len()
-	quickSort(data, 0, n, maxDepth(n))
+	if n <= 1 {
+		return
+	}
+	pdqsort(data, 0, n, bitLen(n))
 }
 
 func Stable(data Interface) {

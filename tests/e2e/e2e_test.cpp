@@ -1,7 +1,8 @@
 // End-to-end cases: each cases/NAME.go (or .zl) runs through the zerl binary; its stdout must
 // equal NAME.out (or match all of NAME.outpat, where '*' matches any characters within a line),
 // its stderr must begin with NAME.err (with '*' likewise; no NAME.err: stderr must be empty) and
-// its exit status must be NAME.status (or 0).
+// its exit status must be NAME.status (or 0). NAME.in, where present, is its standard input
+// (otherwise /dev/null).
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,12 +47,13 @@ struct Outcome {
   int status = -1;
 };
 
-Outcome run_zerl(const std::string& file) {
+Outcome run_zerl(const std::string& file, const std::string& input) {
   std::string out_path = testing::TempDir() + "/e2e_out_" + std::to_string(getpid());
   std::string err_path = out_path + ".err";
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(kCases.c_str()) != 0) _exit(126);
+    if (!freopen(input.c_str(), "r", stdin) && !freopen("/dev/null", "r", stdin)) _exit(126);
     if (!freopen(out_path.c_str(), "w", stdout) || !freopen(err_path.c_str(), "w", stderr)) _exit(126);
     alarm(60);
     execl(ZERL_BIN, ZERL_BIN, file.c_str(), (char*)nullptr);
@@ -73,7 +75,7 @@ class Case : public testing::Test {
   explicit Case(std::string file) : file_(std::move(file)) {}
   void TestBody() override {
     std::string base = kCases + "/" + file_.substr(0, file_.rfind('.'));
-    Outcome r = run_zerl(file_);
+    Outcome r = run_zerl(file_, base + ".in");
     bool has_err, has_status;
     std::string want_err = slurp(base + ".err", &has_err);
     std::string status = slurp(base + ".status", &has_status);

@@ -2,6 +2,8 @@
 // C++ core). The top-level functions draw from the process-wide source.
 package rand
 
+import "math"
+
 type Source interface {
 	Int63() int64
 	Seed(seed int64)
@@ -131,3 +133,44 @@ func Shuffle(n int, swap func(i, j int)) { globalRand.Shuffle(n, swap) }
 func Read(p []byte) (n int, err error)   { return globalRand.Read(p) }
 func NormFloat64() float64               { return globalRand.NormFloat64() }
 func ExpFloat64() float64                { return globalRand.ExpFloat64() }
+
+// Zipf draws values k in [0, imax] with P(k) proportional to (v+k)**(-s), by rejection-inversion.
+type Zipf struct {
+	r                 *Rand
+	imax, v, q, s     float64
+	oneMinusQ, invOMQ float64
+	hxm, hx0MinusHxm  float64
+}
+
+func (z *Zipf) h(x float64) float64 { return math.Exp(z.oneMinusQ*math.Log(z.v+x)) * z.invOMQ }
+
+func (z *Zipf) hinv(x float64) float64 { return math.Exp(z.invOMQ*math.Log(z.oneMinusQ*x)) - z.v }
+
+// NewZipf needs s > 1 and v >= 1; otherwise it returns nil.
+func NewZipf(r *Rand, s float64, v float64, imax uint64) *Zipf {
+	if s <= 1.0 || v < 1 {
+		return nil
+	}
+	z := &Zipf{r: r, imax: float64(imax), v: v, q: s}
+	z.oneMinusQ = 1.0 - z.q
+	z.invOMQ = 1.0 / z.oneMinusQ
+	z.hxm = z.h(z.imax + 0.5)
+	z.hx0MinusHxm = z.h(0.5) - math.Exp(math.Log(z.v)*(-z.q)) - z.hxm
+	z.s = 1 - z.hinv(z.h(1.5)-math.Exp(-z.q*math.Log(z.v+1.0)))
+	return z
+}
+
+func (z *Zipf) Uint64() uint64 {
+	if z == nil {
+		panic("rand: nil Zipf")
+	}
+	var k float64
+	for {
+		ur := z.hxm + z.r.Float64()*z.hx0MinusHxm
+		x := z.hinv(ur)
+		k = math.Floor(x + 0.5)
+		if k-x <= z.s || ur >= z.h(k+0.5)-math.Exp(-math.Log(k+z.v)*z.q) {
+			return uint64(k)
+		}
+	}
+}
