@@ -81,9 +81,7 @@ void Impl::conversion(Operand& x, Type* T, Expr* call) {
         x.val = out;
         ok = true;
       } else if (code == 1 || code == 2) {
-        std::string msg = "cannot convert " + describe(x) + " to type " + tstr(T) + (code == 1 ? " (truncated)" : "");
-        if (code == 2) msg = "cannot convert " + describe(x) + " to type " + tstr(T) + " (overflows)";
-        error(start_pos(x.expr), msg);
+        error(start_pos(x.expr), "cannot convert " + describe(x) + " to type " + tstr(T));
         x.mode = ExprMode::Invalid;
         return;
       }

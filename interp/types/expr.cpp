@@ -390,19 +390,7 @@ void Impl::check_representable(Operand& x, Basic* t) {
 void Impl::overflow(Operand& x, Pos pos) {
   if (x.mode != ExprMode::Constant) return;
   if (!is_untyped(x.type)) {
-    if (auto* b = under_basic(x.type)) {
-      const Constant* v;
-      int code;
-      if (!representable(x, b, &v, &code)) {
-        if (code == 2 || code == 1)
-          error(pos.valid() ? pos : x.expr->pos, "constant " + x.val->str() + " overflows " + tstr(x.type));
-        else
-          error(start_pos(x.expr), "cannot convert " + describe(x) + " to type " + tstr(x.type));
-        x.mode = ExprMode::Invalid;
-        return;
-      }
-      x.val = v;
-    }
+    if (auto* b = under_basic(x.type)) check_representable(x, b);
     return;
   }
   if (x.val->kind == Constant::Float && x.val->big) {
