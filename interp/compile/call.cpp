@@ -178,7 +178,7 @@ int32_t FuncGen::iface_receiver(SelectorExpr* s) {
 }
 
 int32_t FuncGen::call(CallExpr* e, bool defer, bool go) {
-  if (e->pos.line) line = e->pos.line;
+  set_pos(e->pos);
   Expr* fun = unparen(e->fun);
   auto* s = fun->type->underlying()->as<T::Signature>();
   if (!s) unsupported(e, "call of a non-function");
@@ -230,8 +230,7 @@ int32_t FuncGen::call(CallExpr* e, bool defer, bool go) {
   }
   args(e, s, Ls, cb);
   // a call is at its '(' (the line Go's traces show for `func() { ... }()`)
-  if (e->lparen.line) line = e->lparen.line;
-  else if (e->pos.line) line = e->pos.line;
+  set_pos(e->lparen.line ? e->lparen : e->pos);
   if (defer) {
     int32_t c;
     switch (kind) {

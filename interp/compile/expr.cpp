@@ -83,7 +83,7 @@ static int32_t fin(FuncGen& g, int32_t loc, T::Type* t, int32_t dst) {
 }
 
 int32_t FuncGen::expr(Expr* e, int32_t dst) {
-  if (e->pos.line) line = e->pos.line;
+  set_pos(e->pos);
   if (e->mode == ExprMode::Constant && e->cval) {
     int32_t d = dst >= 0 ? dst : temp(e->type);
     const_value(e->cval, e->type, d);
@@ -223,7 +223,7 @@ int32_t FuncGen::index_value(Expr* i) {
 
 Place FuncGen::place(Expr* e) {
   e = unparen(e);
-  if (e->pos.line) line = e->pos.line;
+  set_pos(e->pos);
   switch (e->kind) {
     case NodeKind::Ident: {
       auto* id = static_cast<Ident*>(e);
@@ -278,6 +278,7 @@ Place FuncGen::place(Expr* e) {
         int32_t s = expr(ix->x);
         int32_t i = index_value(ix->indices[0]);
         int32_t a = alloc(8);
+        set_pos(ix->lbrack);
         emit(Op::IndexAddr, a, s, i).d = int32_t(st->elem->size());
         return deref(a);
       }
@@ -290,6 +291,7 @@ Place FuncGen::place(Expr* e) {
         int32_t i = index_value(ie);
         int32_t p = addr(base);
         int32_t a = alloc(8);
+        set_pos(ix->lbrack);
         Instr& in = emit(Op::ArrIndexAddr, a, p, i);
         in.d = int32_t(es);
         in.x.i = at->len;
@@ -300,6 +302,7 @@ Place FuncGen::place(Expr* e) {
         int32_t p = expr(ix->x);
         int32_t i = index_value(ix->indices[0]);
         int32_t a = alloc(8);
+        set_pos(ix->lbrack);
         Instr& in = emit(Op::ArrIndexAddr, a, p, i);
         in.d = int32_t(at->elem->size());
         in.x.i = at->len;
@@ -541,7 +544,7 @@ int32_t FuncGen::compare_locs(Tok op, int32_t x, T::Type* tx, int32_t y, T::Type
 
 void FuncGen::cond(Expr* e, bool jump_if, std::vector<int>& jumps) {
   e = unparen(e);
-  if (e->pos.line) line = e->pos.line;
+  set_pos(e->pos);
   if (e->mode == ExprMode::Constant && e->cval) {
     if (e->cval->b == jump_if) {
       jumps.push_back(pc());
@@ -932,6 +935,7 @@ int32_t FuncGen::index(IndexExpr* e, int32_t dst) {
     int32_t s = expr(e->x);
     int32_t i = index_value(e->indices[0]);
     int32_t d = dst >= 0 ? dst : alloc(1, 1);
+    set_pos(e->lbrack);  // a failed index check is at its '['
     emit(Op::StrIndex, d, s, i);
     return d;
   }
@@ -939,6 +943,7 @@ int32_t FuncGen::index(IndexExpr* e, int32_t dst) {
     int32_t s = expr(e->x);
     int32_t i = index_value(e->indices[0]);
     int32_t d = dst >= 0 ? dst : alloc(8);
+    set_pos(e->lbrack);
     emit(Op::SliceLoad8, d, s, i);
     return d;
   }
@@ -963,6 +968,7 @@ int32_t FuncGen::slice_expr(SliceExpr* e, int32_t dst) {
     int32_t s = expr(e->x);
     int32_t lo = e->low ? index_value(e->low) : const_int(0);
     int32_t hi = e->high ? index_value(e->high) : -1;
+    set_pos(e->lbrack);
     emit(Op::StrSlice, d, s, lo).d = hi;
     return d;
   }
@@ -995,6 +1001,7 @@ int32_t FuncGen::slice_expr(SliceExpr* e, int32_t dst) {
     index_value_into(e->max, ops + 16);
     flags |= 2;
   }
+  set_pos(e->lbrack);
   if (alen < 0) {
     Instr& in = emit(Op::SliceSlice, d, base, ops);
     in.d = flags;

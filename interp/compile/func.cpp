@@ -1,4 +1,5 @@
 // Per-function code generation: emission, the frame's slots, variables, prologue and epilogue.
+#include <algorithm>
 #include <cstring>
 
 #include "interp/compile/internal.h"
@@ -21,8 +22,66 @@ Instr& FuncGen::emit(Op op, int32_t a, int32_t b, int32_t c) {
   in.b = b;
   in.c = c;
   F->code.push_back(in);
-  F->lines.push_back(line);
+  const LineMap::Directive* d = P.line_map.dirs.empty() ? nullptr : P.line_map.at(line, col);
+  if (!d) {
+    F->lines.push_back(line);
+    if (!F->file_of.empty()) F->file_of.push_back(-1);
+    return F->code.back();
+  }
+  F->lines.push_back(d->line + (line - d->at.line));
+  auto it = std::find(F->files.begin(), F->files.end(), d->file);
+  if (it == F->files.end()) it = F->files.insert(it, d->file);
+  F->file_of.resize(F->code.size() - 1, -1);
+  F->file_of.push_back(int16_t(it - F->files.begin()));
   return F->code.back();
+}
+
+void LineMap::build(const syntax::File& f) {
+  dirs.clear();
+  std::string prev = f.filename;
+  auto digits = [](std::string_view s, size_t* at) -> int64_t {
+    // the number after the last ':' of s, or -1
+    size_t c = s.rfind(':');
+    if (c == std::string_view::npos || c + 1 == s.size()) return -1;
+    int64_t n = 0;
+    for (size_t i = c + 1; i < s.size(); i++) {
+      if (s[i] < '0' || s[i] > '9' || n > (int64_t(1) << 30)) return -1;
+      n = n * 10 + (s[i] - '0');
+    }
+    *at = c;
+    return n;
+  };
+  for (const auto& c : f.comments) {
+    std::string_view t = c.text;
+    bool line_comment = t.substr(0, 2) == "//";
+    if (t.substr(2, 5) != "line " || (line_comment && c.pos.col != 1)) continue;
+    std::string_view body = line_comment ? t.substr(7) : t.substr(7, t.size() >= 9 ? t.size() - 9 : 0);
+    if (!line_comment && body.find('\n') != std::string_view::npos) continue;
+    while (!body.empty() && (body.back() == '\r' || body.back() == ' ')) body.remove_suffix(1);
+    size_t c1 = 0, c2 = 0;
+    int64_t n = digits(body, &c1);
+    if (n <= 0) continue;
+    int64_t line = n;
+    bool with_col = false;
+    if (int64_t m = digits(body.substr(0, c1), &c2); m >= 0) {
+      if (n == 0 || m == 0) continue;
+      line = m, c1 = c2, with_col = true;
+    }
+    std::string file(body.substr(0, c1));
+    if (file.empty()) file = with_col ? prev : "??";
+    prev = file;
+    Pos at = line_comment ? Pos{c.pos.line + 1, 1} : Pos{c.pos.line, c.pos.col + int32_t(t.size())};
+    dirs.push_back({at, file, int32_t(line)});
+  }
+}
+
+const LineMap::Directive* LineMap::at(int32_t line, int32_t col) const {
+  const Directive* found = nullptr;
+  for (const auto& d : dirs) {
+    if (d.at.line > line || (d.at.line == line && d.at.col > col)) break;
+    found = &d;
+  }
+  return found;
 }
 
 Instr& FuncGen::emitp(Op op, int32_t a, int32_t b, int32_t c, const void* p) {
@@ -148,7 +207,7 @@ void FuncGen::body(T::Signature* s, T::Var* recv, FieldList*, FieldList*, BlockS
   // After a final return without deferred calls the epilogue is never reached: no code of the
   // closing brace's line (runtime.FuncForPC's line table shows only the body's lines).
   bool ends_in_return = !b->list.empty() && b->list.back()->as<ReturnStmt>();
-  if (b->rbrace.line && !(ends_in_return && !F->has_defer)) line = b->rbrace.line;
+  if (b->rbrace.line && !(ends_in_return && !F->has_defer)) set_pos(b->rbrace);
   epilogue();
 }
 

@@ -57,6 +57,20 @@ inline int vk_width(VK k) {  // index 0..3 for 8/16/32/64 bits
   }
 }
 
+// The //line and /*line*/ directives of a file: from each directive's position on, positions
+// map to the file and line it names.
+struct LineMap {
+  struct Directive {
+    Pos at;
+    std::string file;
+    int32_t line;
+  };
+  std::vector<Directive> dirs;  // in source order
+  void build(const syntax::File& f);
+  // The directive in force at (line, col), or null.
+  const Directive* at(int32_t line, int32_t col) const;
+};
+
 class Program {
  public:
   explicit Program(Compiler* c) : compiler(c) {}
@@ -96,7 +110,8 @@ class Program {
   std::vector<std::string> errors;
   std::unordered_map<vm::Func*, int> closure_counts;
   std::unordered_map<std::string, int> init_counts;  // init functions so far, by package path
-  vm::Func* package_init = nullptr;  // the code of the file being compiled that sets package variables
+  vm::Func* package_init = nullptr;
+  LineMap line_map;  // of the file being compiled  // the code of the file being compiled that sets package variables
   std::deque<T::Constant> consts;
   std::unordered_map<const void*, size_t> init_done;  // per checker: init_order() entries compiled
   const T::Constant* compiler_const(T::Constant c) { return &consts.emplace_back(std::move(c)); }
@@ -136,7 +151,7 @@ class FuncGen {
   Program& P;
   vm::Func* F;
   FuncGen* outer;
-  int line = 0;
+  int line = 0, col = 0;  // the source position of the code being emitted
 
   // ---- emission ----
   Instr& emit(Op op, int32_t a = 0, int32_t b = 0, int32_t c = 0);
@@ -145,7 +160,10 @@ class FuncGen {
   void patch(int at) { patch_to(at, pc()); }
   void patch_to(int at, int target);
   void set_line(Node* n) {
-    if (n && n->pos.line) line = n->pos.line;
+    if (n) set_pos(n->pos);
+  }
+  void set_pos(Pos p) {
+    if (p.line) line = p.line, col = p.col;
   }
 
   // ---- frame ----

@@ -962,7 +962,7 @@ void FuncGen::defer_builtin(CallExpr* c, bool go) {
   thunk->params_size = size;
   thunk->frame_size = size;
   FuncGen g(P, thunk, nullptr);
-  g.line = c->pos.line;
+  g.set_pos(c->pos);
   g.top = g.floor = g.max_top = size;
   if (b->id == T::BuiltinId::Panic) {
     g.emit(Op::Panic, 0);

@@ -15,6 +15,7 @@ Expr* unparen(Expr* e) {
 bool Compiler::compile(types::Checker& ck, syntax::File* file, Unit* out, std::string* err) {
   Program& P = *prog_;
   P.file = file->filename;
+  P.line_map.build(*file);
   P.errors.clear();
   T::Package* pkg = ck.package();
   std::string pkgpath = pkg ? pkg->path : "main";

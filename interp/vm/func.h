@@ -34,6 +34,10 @@ struct Func {
   FuncKind kind = FuncKind::Bytecode;
   std::vector<Instr> code;
   std::vector<int32_t> lines;  // source line of each instruction
+  // Files named by line directives: file_of[i] indexes files for instruction i, -1 for `file`;
+  // file_of is empty (or shorter) where no directive applies.
+  std::vector<std::string> files;
+  std::vector<int16_t> file_of;
   int32_t line = 0;            // the declaration's line
   int32_t frame_size = 0;      // bytes, including the argument area
   int32_t results_size = 0;    // bytes of the results struct (rounded up to 8)
@@ -61,6 +65,11 @@ struct Func {
   int line_at(const Instr* pc) const {
     auto i = pc - body->code.data();
     return i >= 0 && size_t(i) < body->lines.size() ? body->lines[i] : body->line;
+  }
+  const std::string& file_at(const Instr* pc) const {
+    auto i = pc - body->code.data();
+    if (i < 0 || size_t(i) >= body->file_of.size() || body->file_of[i] < 0) return body->file;
+    return body->files[size_t(body->file_of[i])];
   }
 };
 

@@ -14,7 +14,7 @@ bool caller_site(int skip, std::string* file, int* line, std::string* func) {
   if (!t) return false;
   auto s = t->sites(skip);
   if (s.empty()) return false;
-  *file = s[0].fn->file;
+  *file = *s[0].file;
   *line = s[0].line;
   *func = s[0].fn->name;
   return true;

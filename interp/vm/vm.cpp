@@ -445,7 +445,7 @@ std::vector<Thread::Site> Thread::sites(int skip) const {
     }
     // a frame's pc is where it resumes: the current instruction is the one before
     const Instr* at = frame_pc(i) - 1;
-    out.push_back({f.fn, f.fn->line_at(at)});
+    out.push_back({f.fn, f.fn->line_at(at), &f.fn->file_at(at)});
   }
   return out;
 }
@@ -491,7 +491,7 @@ std::string Thread::frames_text() const {
     all.erase(all.begin() + 50, all.end() - 50);
   }
   for (auto& site : all) {
-    s += site.fn->name + "()\n\t" + site.fn->file + ":" + std::to_string(site.line) + "\n";
+    s += site.fn->name + "()\n\t" + *site.file + ":" + std::to_string(site.line) + "\n";
   }
   return s + created_by_;
 }
@@ -499,7 +499,7 @@ std::string Thread::frames_text() const {
 std::string Thread::creator_text() const {
   auto all = sites(0);
   if (all.empty()) return "";
-  return "created by " + all[0].fn->name + "\n\t" + all[0].fn->file + ":" + std::to_string(all[0].line) + "\n";
+  return "created by " + all[0].fn->name + "\n\t" + *all[0].file + ":" + std::to_string(all[0].line) + "\n";
 }
 
 void Thread::start_panic(rt::GoEface v, bool goexit) {

@@ -105,6 +105,7 @@ class Thread {
   struct Site {
     const Func* fn;
     int line;
+    const std::string* file;
   };
   std::vector<Site> sites(int skip) const;
   // The return addresses of the script frames, innermost first, as runtime.Callers sees them: a

@@ -57,8 +57,14 @@ const std::string g_start_dir = [] {
   return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }();
 
-std::string site_file(const vm::Func* f) {
-  const std::string& file = f->file;
+// The file of the code at pc: a line directive's name as written, a script's file by its absolute
+// path.
+std::string site_file(const vm::Func* f, uintptr_t pc) {
+  const vm::Func* b = f->body;
+  uintptr_t base = uintptr_t(b->code.data());
+  size_t i = pc >= base ? (pc - base) / sizeof(vm::Instr) : 0;
+  const std::string& file = pc >= base ? b->file_at(b->code.data() + i) : b->file;
+  if (&file != &b->file) return file;
   bool script = file.size() > 3 && file.compare(file.size() - 3, 3, ".go") == 0;
   if (!script || file[0] == '/' || g_start_dir.empty()) return file;
   return g_start_dir + "/" + (file.compare(0, 2, "./") == 0 ? file.substr(2) : file);
@@ -141,7 +147,7 @@ void register_symtab_natives() {
     };
     auto* a = static_cast<const Args*>(p);
     auto* out = static_cast<Res*>(r);
-    out->file = vm::gostr(site_file(a->f));
+    out->file = vm::gostr(site_file(a->f, a->pc));
     out->line = line_at_pc(a->f, a->pc);
   });
   stdlib::native("runtime", "GOROOT", [](const void*, void* r) {
@@ -170,7 +176,7 @@ void register_symtab_natives() {
       if (!panic && f->name.compare(0, 8, "runtime.") == 0) continue;
       char off[32];
       std::snprintf(off, sizeof off, " +0x%zx", size_t(pc - uintptr_t(f->body->code.data())));
-      s += (panic ? std::string("panic(...)") : f->name + "()") + "\n\t" + site_file(f) + ":" +
+      s += (panic ? std::string("panic(...)") : f->name + "()") + "\n\t" + site_file(f, pc - 1) + ":" +
            std::to_string(line_at_pc(f, pc - 1)) + off + "\n";
     }
     if (vm::Thread* t = vm::Thread::current()) s += t->created_by();
