@@ -643,6 +643,15 @@ void FuncGen::switch_stmt(SwitchStmt* s) {
         int32_t b = compare_locs(Tok::Eql, tag, tt, v, e->type, -1);
         to_body[i].push_back(pc());
         emit(Op::JmpIf, b);
+      } else if (is_iface(e->type)) {
+        // switch { case x: } with an interface x compares true == x
+        T::Type* bt = types::basic(T::BasicKind::Bool);
+        int32_t t = alloc(1, 1);
+        emit(Op::Const1, t).x.i = 1;
+        int32_t v = expr(e);
+        int32_t b = compare_locs(Tok::Eql, t, bt, v, e->type, -1);
+        to_body[i].push_back(pc());
+        emit(Op::JmpIf, b);
       } else {
         cond(e, true, to_body[i]);
       }
