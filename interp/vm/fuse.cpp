@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace zerl::vm {
 
@@ -48,6 +49,29 @@ constexpr Pair kPairs[] = {
     BR(Eq8) BR(Ne8) BR(EqF64) BR(NeF64) BR(LtF64) BR(LeF64) BR(StrEq) BR(StrNe)
     BR(LtI64) BR(LeI64) BR(LtU64) BR(LeU64)
     {Op::Mov8, Op::Mov8, Op::Mov8x2},
+    {Op::Mov1, Op::Ret, Op::Mov1Ret},
+    {Op::Mov8, Op::Ret, Op::Mov8Ret},
+    {Op::Mov16, Op::Ret, Op::Mov16Ret},
+    {Op::Mov24, Op::Ret, Op::Mov24Ret},
+    {Op::Add64, Op::Ret, Op::Add64Ret},
+    {Op::AddF64, Op::Ret, Op::AddF64Ret},
+    {Op::MulF64, Op::Ret, Op::MulF64Ret},
+    {Op::LtI64, Op::Ret, Op::LtI64Ret},
+    {Op::AddK64, Op::Call, Op::AddK64Call},
+    {Op::Mov8, Op::Call, Op::Mov8Call},
+    {Op::Const8, Op::Call, Op::Const8Call},
+    {Op::Mov24, Op::Call, Op::Mov24Call},
+    {Op::AddK64, Op::CallIface, Op::AddK64CallIface},
+    {Op::Mov8, Op::CallIface, Op::Mov8CallIface},
+    {Op::Add64, Op::JLt64, Op::Add64JLt64},
+    {Op::Add64, Op::JLe64, Op::Add64JLe64},
+    {Op::Add64, Op::JGt64, Op::Add64JGt64},
+    {Op::Add64, Op::JGe64, Op::Add64JGe64},
+    {Op::LoadCapture, Op::Load8, Op::LoadCaptureLoad8},
+    {Op::LoadCapture, Op::Load24, Op::LoadCaptureLoad24},
+    {Op::Load24, Op::SliceLoad8, Op::Load24SliceLoad8},
+    {Op::Const1, Op::Store1, Op::Const1Store1},
+    {Op::Const8, Op::Store8, Op::Const8Store8},
 };
 #undef JPAIRS
 #undef BR
@@ -81,10 +105,12 @@ Op sized(const Instr& in) {
 }
 
 // Whether the fused form may stand for this pair: operand shapes it relies on.
-bool fits(Op fused, const Instr& x, const Instr& y) {
+bool fits(Op fused, const Instr& x, Instr& y) {
   switch (fused) {
-    case Op::KSub64: case Op::KMul64: case Op::KAnd64: case Op::KOr64: case Op::KXor64:
-    case Op::KAddF64: case Op::KSubF64: case Op::KMulF64: case Op::KDivF64:
+    case Op::KMul64: case Op::KAnd64: case Op::KOr64: case Op::KXor64: case Op::KAddF64: case Op::KMulF64:
+      if (y.b == x.a && y.c != x.a) std::swap(y.b, y.c);  // commutative: the constant goes right
+      return y.c == x.a && y.b != x.a;
+    case Op::KSub64: case Op::KSubF64: case Op::KDivF64:
       return y.c == x.a && y.b != x.a;
     case Op::KShl64: case Op::KShrI64: case Op::KShrU64:
       return y.c == x.a && y.b != x.a && x.x.i >= 0 && x.x.i < 64;
@@ -95,8 +121,8 @@ bool fits(Op fused, const Instr& x, const Instr& y) {
     case Op::IndexStore1: case Op::IndexStore8: case Op::IndexStore:
       return y.a == x.a && y.b != x.a;
     default:
-      if (origin()[size_t(fused)] == Op::AddK64 || fused == Op::Mov8x2) return true;
-      return y.a == x.a;  // a branch on the comparison's result
+      if (fused >= Op::BrEq8 && fused <= Op::BrLeU64) return y.a == x.a;  // a branch on the result
+      return true;
   }
 }
 
@@ -107,7 +133,7 @@ void fuse(std::vector<Instr>& code, const std::vector<int32_t>& lines) {
   for (Instr& in : code) in.op = sized(in);
   for (size_t i = 0; i + 1 < code.size(); i++) {
     Instr& x = code[i];
-    const Instr& y = code[i + 1];
+    Instr& y = code[i + 1];
     if (org[size_t(x.op)] != x.op) continue;  // fused already
     if (i + 1 < lines.size() && lines[i] != lines[i + 1]) continue;
     // The second may be the first of another fused pair: its operands are unchanged.

@@ -146,7 +146,12 @@
   /* the named comparison, then JmpIf (d = 1) or JmpIfNot (d = 0) */                        \
   X(BrEq8) X(BrNe8) X(BrEqF64) X(BrNeF64) X(BrLtF64) X(BrLeF64) X(BrStrEq) X(BrStrNe)       \
   X(BrLtI64) X(BrLeI64) X(BrLtU64) X(BrLeU64)                                               \
-  X(Mov8x2)           /* Mov8, then Mov8 */
+  X(Mov8x2)           /* Mov8, then Mov8 */                                                  \
+  /* the first, then a direct jump to the second's code (no dispatch) */                    \
+  X(Mov1Ret) X(Mov8Ret) X(Mov16Ret) X(Mov24Ret) X(Add64Ret) X(AddF64Ret) X(MulF64Ret) X(LtI64Ret) \
+  X(AddK64Call) X(Mov8Call) X(Const8Call) X(Mov24Call) X(AddK64CallIface) X(Mov8CallIface)  \
+  X(Add64JLt64) X(Add64JLe64) X(Add64JGt64) X(Add64JGe64)                                   \
+  X(LoadCaptureLoad8) X(LoadCaptureLoad24) X(Load24SliceLoad8) X(Const1Store1) X(Const8Store8)
 
 namespace zerl::vm {
 

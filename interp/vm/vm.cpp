@@ -1779,6 +1779,45 @@ enter:
     pc += 2;
     DISPATCH();
   }
+
+  // The first's work, then straight into the second's code.
+#define THEN(name, next, body) \
+  CASE(name) {                 \
+    body;                      \
+    pc++;                      \
+    goto L_##next;             \
+  }
+  THEN(Mov1Ret, Ret, A(uint8_t) = B(uint8_t))
+  THEN(Mov8Ret, Ret, A(uint64_t) = B(uint64_t))
+  THEN(Mov16Ret, Ret, move_words<16>(fp + pc->a, fp + pc->b))
+  THEN(Mov24Ret, Ret, move_words<24>(fp + pc->a, fp + pc->b))
+  THEN(Add64Ret, Ret, A(uint64_t) = B(uint64_t) + C(uint64_t))
+  THEN(AddF64Ret, Ret, A(double) = B(double) + C(double))
+  THEN(MulF64Ret, Ret, A(double) = B(double) * C(double))
+  THEN(LtI64Ret, Ret, A(bool) = B(int64_t) < C(int64_t))
+  THEN(AddK64Call, Call, A(int64_t) = int64_t(B(uint64_t) + uint64_t(pc->x.i)))
+  THEN(Mov8Call, Call, A(uint64_t) = B(uint64_t))
+  THEN(Const8Call, Call, A(int64_t) = pc->x.i)
+  THEN(Mov24Call, Call, move_words<24>(fp + pc->a, fp + pc->b))
+  THEN(AddK64CallIface, CallIface, A(int64_t) = int64_t(B(uint64_t) + uint64_t(pc->x.i)))
+  THEN(Mov8CallIface, CallIface, A(uint64_t) = B(uint64_t))
+  THEN(Add64JLt64, JLt64, A(uint64_t) = B(uint64_t) + C(uint64_t))
+  THEN(Add64JLe64, JLe64, A(uint64_t) = B(uint64_t) + C(uint64_t))
+  THEN(Add64JGt64, JGt64, A(uint64_t) = B(uint64_t) + C(uint64_t))
+  THEN(Add64JGe64, JGe64, A(uint64_t) = B(uint64_t) + C(uint64_t))
+  THEN(LoadCaptureLoad8, Load8, A(void*) = cur->closure->slots[pc->b])
+  THEN(LoadCaptureLoad24, Load24, A(void*) = cur->closure->slots[pc->b])
+  THEN(Load24SliceLoad8, SliceLoad8, {
+    uint8_t* p = B(uint8_t*);
+    if (!p) {
+      SAVE();
+      glue::panic_nil();
+    }
+    move_words<24>(fp + pc->a, p + pc->x.i);
+  })
+  THEN(Const1Store1, Store1, A(int8_t) = int8_t(pc->x.i))
+  THEN(Const8Store8, Store8, A(int64_t) = pc->x.i)
+#undef THEN
 }
 
 #undef R
