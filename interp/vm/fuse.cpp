@@ -72,6 +72,8 @@ constexpr Pair kPairs[] = {
     {Op::Load24, Op::SliceLoad8, Op::Load24SliceLoad8},
     {Op::Const1, Op::Store1, Op::Const1Store1},
     {Op::Const8, Op::Store8, Op::Const8Store8},
+    {Op::Const8, Op::Const8, Op::Const8x2},
+    {Op::LoadRecv, Op::Nop, Op::LoadRecvNop},
 };
 #undef JPAIRS
 #undef BR

@@ -151,7 +151,9 @@
   X(Mov1Ret) X(Mov8Ret) X(Mov16Ret) X(Mov24Ret) X(Add64Ret) X(AddF64Ret) X(MulF64Ret) X(LtI64Ret) \
   X(AddK64Call) X(Mov8Call) X(Const8Call) X(Mov24Call) X(AddK64CallIface) X(Mov8CallIface)  \
   X(Add64JLt64) X(Add64JLe64) X(Add64JGt64) X(Add64JGe64)                                   \
-  X(LoadCaptureLoad8) X(LoadCaptureLoad24) X(Load24SliceLoad8) X(Const1Store1) X(Const8Store8)
+  X(LoadCaptureLoad8) X(LoadCaptureLoad24) X(Load24SliceLoad8) X(Const1Store1) X(Const8Store8) \
+  X(Const8x2)         /* Const8, then Const8 */                                              \
+  X(LoadRecvNop)      /* LoadRecv, then past the Nop after it */
 
 namespace zerl::vm {
 

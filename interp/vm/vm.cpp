@@ -1056,8 +1056,18 @@ enter:
       SAVE();
       rt::panic_plain(*static_cast<const std::string*>(pc->x.p));
     }
-    std::memmove(fp + pc->a, p, pc->c);
+    move_bytes(fp + pc->a, p, pc->c);
     NEXT();
+  }
+  CASE(LoadRecvNop) {
+    uint8_t* p = B(uint8_t*);
+    if (!p) {
+      SAVE();
+      rt::panic_plain(*static_cast<const std::string*>(pc->x.p));
+    }
+    move_bytes(fp + pc->a, p, pc->c);
+    pc += 2;
+    DISPATCH();
   }
   CASE(Load) {
     uint8_t* p = B(uint8_t*);
@@ -1772,6 +1782,12 @@ enter:
   BR(LeU64, B(uint64_t) <= C(uint64_t))
 #undef BR
 
+  CASE(Const8x2) {
+    A(int64_t) = pc->x.i;
+    R(int64_t, pc[1].a) = pc[1].x.i;
+    pc += 2;
+    DISPATCH();
+  }
   CASE(Mov8x2) {
     A(uint64_t) = B(uint64_t);
     const Instr* q = pc + 1;
