@@ -137,6 +137,7 @@ struct CheckerImpl {
   void func_body(Signature* sig, BlockStmt* body, DeclInfo* d, Scope* fscope);
   void usage(FuncEnv* env);
   void init_order();
+  bool init_order_by_priority();
   void validate_named(Named* n);
   void report_cycle(Object* member);
   void resolve_pending(Named* n);

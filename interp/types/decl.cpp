@@ -1,6 +1,8 @@
 // Declarations: package-level objects in dependency order, local declarations, function bodies
 // and the initialization order of package-level variables.
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "interp/types/checker_impl.h"
 
@@ -456,6 +458,69 @@ void Impl::decl_stmt(GenDecl* g) {
   }
 }
 
+// Go's initialization order: a graph of the package's variables and functions with the
+// functions taken out (their dependencies passed on to their users); repeatedly the variable
+// with the fewest dependencies left, the earliest in source order among equals. False (nothing
+// recorded) when that meets a cycle.
+bool Impl::init_order_by_priority() {
+  struct Node {
+    Object* obj;
+    DeclInfo* d;
+    std::unordered_set<Node*> succ, pred;
+    int ndeps = 0;
+  };
+  std::unordered_map<Object*, Node> nodes;
+  for (auto& [o, d] : decls)
+    if ((o->kind == ObjKind::Var || o->kind == ObjKind::Func) && o->pkg == pkg) nodes[o] = Node{o, d, {}, {}, 0};
+  for (auto& [o, n] : nodes)
+    for (Object* dep : n.d->deps)
+      if (auto it = nodes.find(dep); it != nodes.end()) {
+        n.succ.insert(&it->second);
+        it->second.pred.insert(&n);
+      }
+  auto order_of = [](const Node* n) { return std::make_pair(n->d->order, n->obj->pos); };
+  std::vector<Node*> funcs, vars;
+  for (auto& [o, n] : nodes) (o->kind == ObjKind::Func ? funcs : vars).push_back(&n);
+  auto by_order = [&](Node* a, Node* b) { return order_of(a) < order_of(b); };
+  std::sort(funcs.begin(), funcs.end(), by_order);
+  std::sort(vars.begin(), vars.end(), by_order);
+  for (Node* f : funcs) {
+    for (Node* p : f->pred) {
+      if (p == f) continue;
+      for (Node* s : f->succ)
+        if (s != f) {
+          p->succ.insert(s);
+          s->pred.insert(p);
+        }
+      p->succ.erase(f);
+    }
+    for (Node* s : f->succ) s->pred.erase(f);
+  }
+  auto key = [&](Node* n) { return std::make_tuple(n->ndeps, order_of(n), n); };
+  std::set<decltype(key(nullptr))> queue;
+  for (Node* n : vars) {
+    n->ndeps = int(n->succ.size());
+    queue.insert(key(n));
+  }
+  std::vector<Checker::Initializer> out;
+  std::unordered_set<DeclInfo*> emitted;
+  while (!queue.empty()) {
+    Node* n = std::get<2>(*queue.begin());
+    queue.erase(queue.begin());
+    if (n->ndeps > 0) return false;  // a cycle: the caller reports it
+    for (Node* p : n->pred) {
+      if (p->obj->kind == ObjKind::Func || !queue.erase(key(p))) continue;
+      p->ndeps--;
+      queue.insert(key(p));
+    }
+    DeclInfo* d = n->d;
+    if (!d->init || d->lhs.empty() || !emitted.insert(d).second) continue;
+    out.push_back(Checker::Initializer{d->lhs, d->init});
+  }
+  for (auto& i : out) self->init_order_.push_back(std::move(i));
+  return true;
+}
+
 // Package-level variable initialization order: repeatedly the earliest variable in
 // declaration order whose dependencies (through functions) are all initialized.
 void Impl::init_order() {
@@ -498,6 +563,7 @@ void Impl::init_order() {
     }
     var_deps[d] = out;
   }
+  if (!cycle_reported && init_order_by_priority()) return;
   std::unordered_set<Var*> done;
   std::vector<bool> emitted(vars.size());
   size_t left = vars.size();
