@@ -47,15 +47,15 @@ func Println(a ...interface{}) (n int, err error) {
 }
 
 func Fprintf(w io.Writer, format string, a ...interface{}) (n int, err error) {
-	return io.WriteString(w, Sprintf(format, a...))
+	return w.Write([]byte(Sprintf(format, a...)))
 }
 
 func Fprint(w io.Writer, a ...interface{}) (n int, err error) {
-	return io.WriteString(w, Sprint(a...))
+	return w.Write([]byte(Sprint(a...)))
 }
 
 func Fprintln(w io.Writer, a ...interface{}) (n int, err error) {
-	return io.WriteString(w, Sprintln(a...))
+	return w.Write([]byte(Sprintln(a...)))
 }
 
 func Append(b []byte, a ...interface{}) []byte {

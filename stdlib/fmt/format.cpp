@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "interp/runtime/call.h"
@@ -767,6 +768,34 @@ int float_compare(double a, double b) {
   return 0;
 }
 
+// Keys of different dynamic types sort by the address of their type descriptors. Go's linker
+// lays the descriptors out by byte size and then by name; this is that size: the common header,
+// the kind's own fields, the uncommon part with its methods, and trailing parameter, method or
+// field entries.
+int64_t descriptor_size(const RType* t) {
+  int64_t n = 48;
+  switch (t->kind) {
+    case Kind::Pointer: case Kind::Slice: n += 8; break;
+    case Kind::Chan: n += 16; break;
+    case Kind::Array: n += 24; break;
+    case Kind::Map: n += 40; break;
+    case Kind::Func: n += 8 + 8 * int64_t(t->params.size() + t->results.size()); break;
+    case Kind::Interface: n += 32 + 8 * int64_t(t->imethods.size()); break;
+    case Kind::Struct: n += 32 + 24 * int64_t(t->fields.size()); break;
+    default: break;
+  }
+  if (t->named || !t->methods.empty()) n += 16 + 16 * int64_t(t->methods.size());
+  return n;
+}
+
+int compare_types(const RType* x, const RType* y) {
+  if (x == y) return 0;
+  int64_t sx = descriptor_size(x), sy = descriptor_size(y);
+  if (sx != sy) return sx < sy ? -1 : 1;
+  if (x->str != y->str) return x->str < y->str ? -1 : 1;
+  return std::less<const RType*>()(x, y) ? -1 : 1;
+}
+
 // internal/fmtsort's order of map keys.
 int compare_values(const Value& a, const Value& b) {
   if (a.t != b.t) return -1;
@@ -821,7 +850,7 @@ int compare_values(const Value& a, const Value& b) {
       GoEface x = eface_of(a), y = eface_of(b);
       if (!x.type) return y.type ? -1 : 0;
       if (!y.type) return 1;
-      if (int c = cmp(reinterpret_cast<uintptr_t>(x.type), reinterpret_cast<uintptr_t>(y.type))) return c;
+      if (int c = compare_types(x.type, y.type)) return c;
       return compare_values(value_of(x), value_of(y));
     }
     default:
