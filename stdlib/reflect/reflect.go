@@ -221,6 +221,7 @@ func arrayOf(n int, d uintptr) *rtype
 func mapOf(k, e uintptr) *rtype
 func chanOf(dir int, d uintptr) *rtype
 func funcOf(in, out []uintptr, variadic bool) *rtype
+func structOf(names, pkgs, tags []string, types []uintptr, embedded []bool) *rtype
 
 func (t *rtype) common() *rtype    { return t }
 func (t *rtype) String() string    { return descString(t.desc) }
@@ -494,6 +495,58 @@ func FuncOf(in, out []Type, variadic bool) Type {
 		outs[i] = t.common().desc
 	}
 	return funcOf(ins, outs, variadic)
+}
+
+// StructOf returns the struct type with the given fields (Offset and Index are ignored).
+func StructOf(fields []StructField) Type {
+	n := len(fields)
+	names, pkgs, tags := make([]string, n), make([]string, n), make([]string, n)
+	types, embedded := make([]uintptr, n), make([]bool, n)
+	seen := map[string]bool{}
+	for i, f := range fields {
+		if f.Name == "" {
+			panic("reflect.StructOf: field " + itoa(i) + " has no name")
+		}
+		if !validFieldName(f.Name) {
+			panic("reflect.StructOf: field " + itoa(i) + " has invalid name")
+		}
+		if f.Type == nil {
+			panic("reflect.StructOf: field " + itoa(i) + " has no type")
+		}
+		if f.Anonymous && f.PkgPath != "" {
+			panic("reflect.StructOf: field \"" + f.Name + "\" is anonymous but has PkgPath set")
+		}
+		if c := f.Name[0]; f.PkgPath == "" && ('a' <= c && c <= 'z' || c == '_') {
+			panic("reflect.StructOf: field \"" + f.Name + "\" is unexported but missing PkgPath")
+		}
+		if seen[f.Name] && f.Name != "_" {
+			panic("reflect.StructOf: duplicate field " + f.Name)
+		}
+		seen[f.Name] = true
+		names[i], pkgs[i], tags[i] = f.Name, f.PkgPath, string(f.Tag)
+		types[i], embedded[i] = f.Type.common().desc, f.Anonymous
+	}
+	return structOf(names, pkgs, tags, types, embedded)
+}
+
+func validFieldName(s string) bool {
+	for i, c := range s {
+		if !(c == '_' || 'a' <= c && c <= 'z' || 'A' <= c && c <= 'Z' || c >= 0x80 || i > 0 && '0' <= c && c <= '9') {
+			return false
+		}
+	}
+	return true
+}
+
+func itoa(i int) string {
+	if i == 0 {
+		return "0"
+	}
+	var b []byte
+	for ; i > 0; i /= 10 {
+		b = append([]byte{byte('0' + i%10)}, b...)
+	}
+	return string(b)
 }
 
 // DeepEqual reports whether x and y are "deeply equal".

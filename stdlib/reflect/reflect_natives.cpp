@@ -483,6 +483,35 @@ void register_type_natives() {
     sig->variadic = arg<bool>(a, 48);
     res<void*>(r, 0) = wrapper(rt::type_of(sig));
   });
+  NATIVE("structOf") {
+    // The packages of unexported field names, one per path.
+    static std::mutex mu;
+    static std::map<std::string, types::Package*> pkgs;
+    auto strs = [&](int64_t off) { return static_cast<const rt::GoString*>(arg<rt::GoSlice>(a, off).ptr); };
+    const rt::GoSlice& ts = arg<rt::GoSlice>(a, 72);
+    auto* descs = static_cast<const RType* const*>(ts.ptr);
+    auto* embedded = static_cast<const bool*>(arg<rt::GoSlice>(a, 96).ptr);
+    auto* st = new types::Struct;
+    for (int64_t i = 0; i < ts.len; i++) {
+      auto* v = new types::Var(std::string(rt::view(strs(0)[i])));
+      v->is_field = true;
+      v->embedded = embedded[i];
+      v->type = checker_type(descs[i]);
+      if (std::string path(rt::view(strs(24)[i])); !path.empty()) {
+        std::lock_guard lk(mu);
+        types::Package*& p = pkgs[path];
+        if (!p) {
+          p = new types::Package;
+          p->path = path;
+          p->name = path.substr(path.rfind('/') + 1);
+        }
+        v->pkg = p;
+      }
+      st->fields.push_back(v);
+      st->tags.emplace_back(rt::view(strs(48)[i]));
+    }
+    res<void*>(r, 0) = wrapper(rt::type_of(st));
+  });
   NATIVE("DeepEqual") {
     auto* e = static_cast<const rt::GoEface*>(a);
     std::vector<Visit> seen;
