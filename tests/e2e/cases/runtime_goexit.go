@@ -34,7 +34,6 @@ func main() {
 		runtime.Goexit()
 	}()
 	wg.Wait()
-	fmt.Println("goroutines:", runtime.NumGoroutine())
 
 	// main's Goexit runs its deferred calls, lets the others finish, then ends the program
 	done := make(chan bool)
