@@ -124,6 +124,7 @@ bool fits(Op fused, const Instr& x, Instr& y) {
       return y.a == x.a && y.b != x.a;
     default:
       if (fused >= Op::BrEq8 && fused <= Op::BrLeU64) return y.a == x.a;  // a branch on the result
+      if (fused >= Op::AddKJEq64 && fused <= Op::AddKJGeK64) return y.a == x.a && y.b != x.a;  // on the sum
       return true;
   }
 }

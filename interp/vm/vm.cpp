@@ -1655,17 +1655,20 @@ enter:
   CASE(Zero24) std::memset(fp + pc->a, 0, 24); NEXT();
 
   // ---- fused pairs (q: the pair's second instruction) ----
+  // The jump tests the sum (fuse.cpp checks), so it is not read back from the frame.
 #define ADDKJ(cc, op)                                          \
   CASE(AddKJ##cc##64) {                                        \
-    A(int64_t) = int64_t(B(uint64_t) + uint64_t(pc->x.i));     \
+    int64_t v = int64_t(B(uint64_t) + uint64_t(pc->x.i));      \
+    A(int64_t) = v;                                            \
     const Instr* q = pc + 1;                                   \
-    pc = R(int64_t, q->a) op R(int64_t, q->b) ? q + q->c : q + 1; \
+    pc = v op R(int64_t, q->b) ? q + q->c : q + 1;             \
     DISPATCH();                                                \
   }                                                            \
   CASE(AddKJ##cc##K64) {                                       \
-    A(int64_t) = int64_t(B(uint64_t) + uint64_t(pc->x.i));     \
+    int64_t v = int64_t(B(uint64_t) + uint64_t(pc->x.i));      \
+    A(int64_t) = v;                                            \
     const Instr* q = pc + 1;                                   \
-    pc = R(int64_t, q->a) op q->x.i ? q + q->c : q + 1;        \
+    pc = v op q->x.i ? q + q->c : q + 1;                       \
     DISPATCH();                                                \
   }
   ADDKJ(Eq, ==) ADDKJ(Ne, !=) ADDKJ(Lt, <) ADDKJ(Le, <=) ADDKJ(Gt, >) ADDKJ(Ge, >=)

@@ -418,9 +418,10 @@ func (x StringSlice) Less(i, j int) bool { return x[i] < x[j] }
 func (x StringSlice) Swap(i, j int)      { x[i], x[j] = x[j], x[i] }
 func (x StringSlice) Sort()              { Sort(x) }
 
-func Ints(x []int)         { Sort(IntSlice(x)) }
+// Equal ints and equal strings cannot be told apart, so these sort natively.
+func Ints(x []int)
 func Float64s(x []float64) { Sort(Float64Slice(x)) }
-func Strings(x []string)   { Sort(StringSlice(x)) }
+func Strings(x []string)
 
 func IntsAreSorted(x []int) bool         { return IsSorted(IntSlice(x)) }
 func Float64sAreSorted(x []float64) bool { return IsSorted(Float64Slice(x)) }

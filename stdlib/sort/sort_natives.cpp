@@ -1,4 +1,5 @@
-// sort natives: length and element swap of any slice held in an interface{}.
+// sort natives: length and element swap of any slice held in an interface{}; Ints and Strings.
+#include <algorithm>
 #include <cstring>
 
 #include "interp/runtime/panic.h"
@@ -17,6 +18,19 @@ const rt::GoSlice& slice_of(const rt::GoEface& e) {
 }  // namespace
 
 void register_sort_natives() {
+  stdlib::native("sort", "Ints", [](const void* p, void*) {
+    auto* s = static_cast<const rt::GoSlice*>(p);
+    auto* b = static_cast<int64_t*>(s->ptr);
+    std::sort(b, b + s->len);
+  });
+  stdlib::native("sort", "Strings", [](const void* p, void*) {
+    auto* s = static_cast<const rt::GoSlice*>(p);
+    auto* b = static_cast<rt::GoString*>(s->ptr);
+    std::sort(b, b + s->len, [](const rt::GoString& x, const rt::GoString& y) {
+      int c = std::memcmp(x.ptr, y.ptr, size_t(std::min(x.len, y.len)));
+      return c < 0 || (c == 0 && x.len < y.len);
+    });
+  });
   stdlib::native("sort", "sliceLen", [](const void* p, void* r) {
     *static_cast<int64_t*>(r) = slice_of(*static_cast<const rt::GoEface*>(p)).len;
   });
