@@ -78,6 +78,21 @@ constexpr Pair kPairs[] = {
 #undef JPAIRS
 #undef BR
 
+struct Triple {
+  Op first, second, third, fused;
+};
+
+constexpr Triple kTriples[] = {
+    {Op::Mov8, Op::Mov8, Op::Call, Op::Mov8x2Call},
+    {Op::Mov8, Op::Mov8, Op::CallIface, Op::Mov8x2CallIface},
+    {Op::Mov8, Op::Mov8, Op::CallClosure, Op::Mov8x2CallClosure},
+    {Op::LoadCapture, Op::Load24, Op::SliceLoad8, Op::LoadCaptureSliceLoad8},
+    {Op::SliceLoad8, Op::LtI64, Op::Ret, Op::SliceLoad8LtI64Ret},
+    {Op::IndexAddr, Op::Const1, Op::Store1, Op::IndexConst1Store1},
+    {Op::IndexAddr, Op::Load1, Op::JmpIf, Op::IndexLoad1JmpIf},
+    {Op::IndexAddr, Op::Load1, Op::JmpIfNot, Op::IndexLoad1JmpIfNot},
+};
+
 constexpr size_t kOps = size_t(Op::Count_);
 
 // A fused op's first instruction; any other op maps to itself.
@@ -86,6 +101,7 @@ const std::array<Op, kOps>& origin() {
     std::array<Op, kOps> t{};
     for (size_t i = 0; i < kOps; i++) t[i] = Op(i);
     for (const Pair& p : kPairs) t[size_t(p.fused)] = p.first;
+    for (const Triple& p : kTriples) t[size_t(p.fused)] = p.first;
     return t;
   }();
   return t;
@@ -144,6 +160,19 @@ void fuse(std::vector<Instr>& code, const std::vector<int32_t>& lines) {
     if (f == Op::Nop || !fits(f, x, y)) continue;
     if (f >= Op::BrEq8 && f <= Op::BrLeU64) x.d = y.op == Op::JmpIf ? 1 : 0;
     x.op = f;
+  }
+  // Triples replace what the pass above made of their first instruction. They run their three
+  // instructions as written, so they need no operand checks.
+  for (size_t i = 0; i + 2 < code.size(); i++) {
+    if (i + 2 < lines.size() && (lines[i] != lines[i + 1] || lines[i] != lines[i + 2])) continue;
+    Op a = org[size_t(code[i].op)], b = org[size_t(code[i + 1].op)], c = org[size_t(code[i + 2].op)];
+    if (a == Op::Nop) continue;
+    for (const Triple& p : kTriples) {
+      if (p.first == a && p.second == b && p.third == c) {
+        code[i].op = p.fused;
+        break;
+      }
+    }
   }
 }
 

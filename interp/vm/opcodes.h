@@ -153,7 +153,13 @@
   X(Add64JLt64) X(Add64JLe64) X(Add64JGt64) X(Add64JGe64)                                   \
   X(LoadCaptureLoad8) X(LoadCaptureLoad24) X(Load24SliceLoad8) X(Const1Store1) X(Const8Store8) \
   X(Const8x2)         /* Const8, then Const8 */                                              \
-  X(LoadRecvNop)      /* LoadRecv, then past the Nop after it */
+  X(LoadRecvNop)      /* LoadRecv, then past the Nop after it */                             \
+  /* triples: the first two, then a direct jump to the third's code */                      \
+  X(Mov8x2Call) X(Mov8x2CallIface) X(Mov8x2CallClosure) /* Mov8, Mov8, the call */          \
+  X(LoadCaptureSliceLoad8) /* LoadCapture, Load24, SliceLoad8 */                             \
+  X(SliceLoad8LtI64Ret)    /* SliceLoad8, LtI64, Ret */                                      \
+  X(IndexConst1Store1)     /* IndexAddr, Const1, Store1 */                                   \
+  X(IndexLoad1JmpIf) X(IndexLoad1JmpIfNot) /* IndexAddr, Load1, the jump */
 
 namespace zerl::vm {
 

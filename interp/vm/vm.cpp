@@ -1837,6 +1837,61 @@ enter:
   THEN(Const1Store1, Store1, A(int8_t) = int8_t(pc->x.i))
   THEN(Const8Store8, Store8, A(int64_t) = pc->x.i)
 #undef THEN
+
+  // Each part runs with pc at its own instruction.
+#define THEN2(name, next, first, second) \
+  CASE(name) {                           \
+    first;                               \
+    pc++;                                \
+    second;                              \
+    pc++;                                \
+    goto L_##next;                       \
+  }
+#define INDEX_ADDR_BODY                                                                           \
+  {                                                                                               \
+    const rt::GoSlice& s = B(rt::GoSlice);                                                        \
+    int64_t i = C(int64_t);                                                                       \
+    if (uint64_t(i) >= uint64_t(s.len)) {                                                         \
+      SAVE();                                                                                     \
+      glue::panic_bounds(glue::Index, i, s.len);                                                  \
+    }                                                                                             \
+    A(uint8_t*) = static_cast<uint8_t*>(s.ptr) + i * pc->d;                                       \
+  }
+#define LOAD1_BODY                  \
+  {                                 \
+    uint8_t* p = B(uint8_t*);       \
+    if (!p) {                       \
+      SAVE();                       \
+      glue::panic_nil();            \
+    }                               \
+    A(uint8_t) = p[pc->x.i];        \
+  }
+  THEN2(Mov8x2Call, Call, A(uint64_t) = B(uint64_t), A(uint64_t) = B(uint64_t))
+  THEN2(Mov8x2CallIface, CallIface, A(uint64_t) = B(uint64_t), A(uint64_t) = B(uint64_t))
+  THEN2(Mov8x2CallClosure, CallClosure, A(uint64_t) = B(uint64_t), A(uint64_t) = B(uint64_t))
+  THEN2(LoadCaptureSliceLoad8, SliceLoad8, A(void*) = cur->closure->slots[pc->b], {
+    uint8_t* p = B(uint8_t*);
+    if (!p) {
+      SAVE();
+      glue::panic_nil();
+    }
+    move_words<24>(fp + pc->a, p + pc->x.i);
+  })
+  THEN2(SliceLoad8LtI64Ret, Ret, {
+    const rt::GoSlice& s = B(rt::GoSlice);
+    int64_t i = C(int64_t);
+    if (uint64_t(i) >= uint64_t(s.len)) {
+      SAVE();
+      glue::panic_bounds(glue::Index, i, s.len);
+    }
+    A(uint64_t) = static_cast<uint64_t*>(s.ptr)[i];
+  }, A(bool) = B(int64_t) < C(int64_t))
+  THEN2(IndexConst1Store1, Store1, INDEX_ADDR_BODY, A(int8_t) = int8_t(pc->x.i))
+  THEN2(IndexLoad1JmpIf, JmpIf, INDEX_ADDR_BODY, LOAD1_BODY)
+  THEN2(IndexLoad1JmpIfNot, JmpIfNot, INDEX_ADDR_BODY, LOAD1_BODY)
+#undef INDEX_ADDR_BODY
+#undef LOAD1_BODY
+#undef THEN2
 }
 
 #undef R

@@ -92,7 +92,23 @@ func bounds(xs []int, i int) (r string) {
 	return "ok"
 }
 
+type lesser interface{ less(i, j int) bool }
+
+type ints []int
+
+func (x ints) less(i, j int) bool { return x[i] < x[j] }
+
+func calls() {
+	xs := []int{4, 1, 3}
+	byIndex := func(i, j int) bool { return xs[i] < xs[j] }
+	var l lesser = ints(xs)
+	fmt.Println(byIndex(0, 1), byIndex(1, 2), l.less(0, 1), l.less(1, 2))
+	defer func() { fmt.Println(recover()) }()
+	fmt.Println(byIndex(2, 3))
+}
+
 func main() {
+	calls()
 	loops()
 	consts(100, 3)
 	consts(-100, -0.25)
