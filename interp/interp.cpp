@@ -77,6 +77,43 @@ struct Interpreter::Impl : types::Importer {
     return pkg;
   }
 
+  // Parses, checks and compiles text into *unit.
+  EvalResult load(std::string_view text, std::string_view filename, compile::Compiler::Unit* unit) {
+    EvalResult r;
+    std::string fname(filename);
+    syntax::ParseResult pr = syntax::parse(fname, text, syntax::ParseMode::Script);
+    if (!pr.ok()) {
+      r.ok = false;
+      for (auto& e : pr.errors) r.error += e.format(fname) + "\n";
+      return r;
+    }
+    types::Checker* ck;
+    std::unique_ptr<types::Checker> whole;
+    if (pr.file->is_script()) {
+      if (!script) script = std::make_unique<types::Checker>(this);
+      ck = script.get();
+    } else {
+      whole = std::make_unique<types::Checker>(this);
+      ck = whole.get();
+    }
+    ck->set_prelude(&prelude);
+    ck->clear_errors();
+    if (!ck->check(pr.file)) {
+      r.ok = false;
+      for (auto& e : ck->errors()) r.error += e.format() + "\n";
+      return r;
+    }
+    std::string cerr;
+    if (!compiler.compile(*ck, pr.file, unit, &cerr)) {
+      r.ok = false;
+      r.error = cerr + "\n";
+      return r;
+    }
+    kept.push_back(std::move(pr));
+    if (whole) whole.release();  // its types are referenced by compiled code
+    return r;
+  }
+
   EvalResult run(const compile::Compiler::Unit& unit) {
     EvalResult r;
     auto finish = [&](const vm::Outcome& o) {
@@ -126,42 +163,15 @@ Interpreter::~Interpreter() = default;
 void Interpreter::use(std::shared_ptr<PackageProvider> provider) { impl_->providers.push_back(std::move(provider)); }
 
 EvalResult Interpreter::eval(std::string_view text, std::string_view filename) {
-  EvalResult r;
-  std::string fname(filename);
-  syntax::ParseResult pr = syntax::parse(fname, text, syntax::ParseMode::Script);
-  if (!pr.ok()) {
-    r.ok = false;
-    for (auto& e : pr.errors) r.error += e.format(fname) + "\n";
-    return r;
-  }
-  types::Checker* ck;
-  std::unique_ptr<types::Checker> whole;
-  if (pr.file->is_script()) {
-    if (!impl_->script) impl_->script = std::make_unique<types::Checker>(impl_.get());
-    ck = impl_->script.get();
-  } else {
-    whole = std::make_unique<types::Checker>(impl_.get());
-    ck = whole.get();
-  }
-  ck->set_prelude(&impl_->prelude);
-  ck->clear_errors();
-  if (!ck->check(pr.file)) {
-    r.ok = false;
-    for (auto& e : ck->errors()) r.error += e.format() + "\n";
-    return r;
-  }
   compile::Compiler::Unit unit;
-  std::string cerr;
-  if (!impl_->compiler.compile(*ck, pr.file, &unit, &cerr)) {
-    r.ok = false;
-    r.error = cerr + "\n";
-    return r;
-  }
-  syntax::File* file = pr.file;
-  (void)file;
-  impl_->kept.push_back(std::move(pr));
-  if (whole) whole.release();  // its types are referenced by compiled code
+  EvalResult r = impl_->load(text, filename, &unit);
+  if (!r.ok) return r;
   return impl_->run(unit);
+}
+
+EvalResult Interpreter::check(std::string_view text, std::string_view filename) {
+  compile::Compiler::Unit unit;
+  return impl_->load(text, filename, &unit);
 }
 
 }  // namespace zerl

@@ -70,6 +70,9 @@ class Interpreter {
   // Evaluates a whole file (with a package clause: its main() runs) or script text (evaluated in
   // the interpreter's top scope; what it declares stays visible to later calls).
   EvalResult eval(std::string_view text, std::string_view filename = "main.go");
+  // Parses, type-checks and compiles text as eval does, without running it (imported packages
+  // are still initialised). The result carries eval's errors; ok when the text would run.
+  EvalResult check(std::string_view text, std::string_view filename = "main.go");
 
  private:
   struct Impl;

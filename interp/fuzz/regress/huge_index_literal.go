@@ -1,0 +1,4 @@
+// ok
+package p
+
+var _ = []int{1 << 31: 1}
