@@ -72,6 +72,15 @@ func main() {
 		var p *struct{ a int }
 		fmt.Println(p.a)
 	})
+	try("append overflow", func() {
+		n := int(^uint(0) >> 1)
+		a := make([]struct{}, n)
+		_ = append(a, a...)
+	})
+	try("append one past the limit", func() {
+		a := make([]struct{}, int(^uint(0)>>1))
+		_ = append(a, struct{}{})
+	})
 	try("slice bounds", func() {
 		a := []int{1, 2, 3}
 		i := 5
