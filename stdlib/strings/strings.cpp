@@ -137,7 +137,7 @@ int64_t Count(std::string_view s, std::string_view substr) {
   if (substr.size() == 1) {
     const char* p = s.data();
     const char* end = p + s.size();
-    while ((p = static_cast<const char*>(std::memchr(p, substr[0], end - p)))) {
+    while (p != end && (p = static_cast<const char*>(std::memchr(p, substr[0], end - p)))) {
       n++;
       p++;
     }
