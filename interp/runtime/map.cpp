@@ -11,6 +11,7 @@
 #include "interp/runtime/gc.h"
 #include "interp/runtime/iface.h"
 #include "interp/runtime/panic.h"
+#include "interp/runtime/sched.h"
 
 namespace zerl::rt {
 
@@ -25,6 +26,7 @@ struct GoMap {
   int64_t entry_size, key_off, elem_off;
   uint64_t seed;
   uint64_t gen;  // bumped when entries move
+  uint32_t writing;  // set while an assignment, deletion or clear is under way
 };
 
 namespace {
@@ -104,6 +106,22 @@ int64_t find_slot(GoMap* m, const void* key, uint64_t h) {
   }
 }
 
+// A script that writes a map from two goroutines at once ends as Go's runtime ends it, instead of
+// corrupting the table. Like Go's check, it catches most such races, not all.
+void begin_write(GoMap* m) {
+  if (__atomic_load_n(&m->writing, __ATOMIC_RELAXED)) fatal_error("concurrent map writes");
+  __atomic_store_n(&m->writing, 1, __ATOMIC_RELAXED);
+}
+
+void end_write(GoMap* m) {
+  if (!__atomic_load_n(&m->writing, __ATOMIC_RELAXED)) fatal_error("concurrent map writes");
+  __atomic_store_n(&m->writing, 0, __ATOMIC_RELAXED);
+}
+
+void check_read(GoMap* m, const char* what) {
+  if (__atomic_load_n(&m->writing, __ATOMIC_RELAXED)) fatal_error(what);
+}
+
 }  // namespace
 
 GoMap* make_map(const RType* mt, int64_t hint) {
@@ -130,6 +148,7 @@ void* map_access(const RType* mt, GoMap* m, const void* key) {
     return nullptr;
   }
   uint64_t h = hash_key(m, mt->key, key);
+  check_read(m, "concurrent map read and map write");
   int64_t s = find_slot(m, key, h);
   return s < 0 ? nullptr : elem_at(m, m->entries, m->index[s]);
 }
@@ -141,10 +160,12 @@ void* map_assign(const RType* mt, GoMap* m, const void* key) {
   }
   const RType* kt = mt->key;
   uint64_t h = hash_key(m, kt, key);
+  begin_write(m);
   int64_t s = find_slot(m, key, h);
   if (s >= 0) {
     int64_t i = m->index[s];
     std::memcpy(key_at(m, m->entries, i), key, size_t(kt->size));  // +0 vs -0: the new key wins
+    end_write(m);
     return elem_at(m, m->entries, i);
   }
   make_room(m);
@@ -156,6 +177,7 @@ void* map_assign(const RType* mt, GoMap* m, const void* key) {
   while (m->index[slot] >= 0) slot = (slot + 1) & m->index_mask;
   m->index[slot] = i;
   m->count++;
+  end_write(m);
   return elem_at(m, m->entries, i);
 }
 
@@ -165,25 +187,30 @@ void map_delete(const RType* mt, GoMap* m, const void* key) {
     return;
   }
   uint64_t h = hash_key(m, mt->key, key);
+  begin_write(m);
   int64_t s = find_slot(m, key, h);
-  if (s < 0) return;
-  int64_t i = m->index[s];
-  m->index[s] = kDeleted;
-  header(m, m->entries, i) = 0;
-  // Drop references so the collector can reclaim what the entry held.
-  std::memset(key_at(m, m->entries, i), 0, size_t(m->entry_size - m->key_off));
-  m->count--;
+  if (s >= 0) {
+    int64_t i = m->index[s];
+    m->index[s] = kDeleted;
+    header(m, m->entries, i) = 0;
+    // Drop references so the collector can reclaim what the entry held.
+    std::memset(key_at(m, m->entries, i), 0, size_t(m->entry_size - m->key_off));
+    m->count--;
+  }
+  end_write(m);
 }
 
 int64_t map_len(const GoMap* m) { return m ? m->count : 0; }
 
 void map_clear(const RType*, GoMap* m) {
   if (!m || m->count == 0) return;
+  begin_write(m);
   m->entries = m->cap ? alloc_entries(m, m->cap) : nullptr;
   m->used = 0;
   m->count = 0;
   m->gen++;
   rebuild_index(m, m->cap * 2);
+  end_write(m);
 }
 
 // Iterator state: [0] entries array walked, [1] position, [2] start, [3] wrapped,
@@ -208,6 +235,7 @@ void map_iter_init(const RType*, GoMap* m, MapIter* it) {
 bool map_iter_next(MapIter* it) {
   GoMap* m = it->m;
   if (!m) return false;
+  check_read(m, "concurrent map iteration and map write");
   auto pos = reinterpret_cast<int64_t>(it->state[1]);
   auto start = reinterpret_cast<int64_t>(it->state[2]);
   bool wrapped = it->state[3] != nullptr;
