@@ -9,7 +9,7 @@ func main() {
 	for g := 0; g < 4; g++ {
 		go func(g int) {
 			for i := 0; ; i++ {
-				counts[i%1000] += g
+				counts[i%1000] = g
 				if i%5000 == 0 {
 					delete(counts, i%1000)
 				}
