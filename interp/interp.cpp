@@ -5,6 +5,7 @@
 
 #include "interp/compile/compiler.h"
 #include "interp/runtime/gc.h"
+#include "interp/runtime/rtype.h"
 #include "interp/syntax/parser.h"
 #include "interp/types/checker.h"
 #include "interp/vm/native.h"
@@ -14,6 +15,9 @@
 namespace zerl {
 
 struct Interpreter::Impl : types::Importer {
+  // The owner of the runtime's descriptors of this interpreter's types, freed after it.
+  const uint32_t owner = rt::new_owner();
+  vm::GoGroup* group = new vm::GoGroup();
   std::vector<std::shared_ptr<PackageProvider>> providers;
   compile::Compiler compiler;
   vm::Thread thread;
@@ -27,6 +31,17 @@ struct Interpreter::Impl : types::Importer {
   std::unique_ptr<types::Checker> script;  // the top scope of script text
   types::Scope prelude{types::universe_scope()};  // dot imports of script text, seen by whole files
   std::vector<syntax::ParseResult> kept;   // ASTs referenced by compiled code and types
+  std::vector<std::unique_ptr<types::Checker>> wholes;  // checkers of whole files: their types
+
+  Impl() { thread.set_group(group); }
+  ~Impl() { group->release(); }
+
+  // Checks a file; the package then carries this interpreter as its types' owner.
+  bool check(types::Checker& c, syntax::File* file) {
+    bool ok = c.check(file);
+    if (c.package()) c.package()->rt_owner = owner;
+    return ok;
+  }
 
   types::Package* import(std::string_view path, std::string* err) override {
     auto it = loaded.find(path);
@@ -62,7 +77,7 @@ struct Interpreter::Impl : types::Importer {
     };
     if (!l->parse.ok()) return fail(l->parse.errors.front().format(fname));
     l->checker = std::make_unique<types::Checker>(this, std::string(path));
-    if (!l->checker->check(l->parse.file)) return fail(l->checker->errors().front().format());
+    if (!check(*l->checker, l->parse.file)) return fail(l->checker->errors().front().format());
     std::string berr;
     if (!found->bind(path, l->checker->package(), &berr)) return fail(berr);
     compile::Compiler::Unit unit;
@@ -98,7 +113,7 @@ struct Interpreter::Impl : types::Importer {
     }
     ck->set_prelude(&prelude);
     ck->clear_errors();
-    if (!ck->check(pr.file)) {
+    if (!check(*ck, pr.file)) {
       r.ok = false;
       for (auto& e : ck->errors()) r.error += e.format() + "\n";
       return r;
@@ -110,7 +125,7 @@ struct Interpreter::Impl : types::Importer {
       return r;
     }
     kept.push_back(std::move(pr));
-    if (whole) whole.release();  // its types are referenced by compiled code
+    if (whole) wholes.push_back(std::move(whole));  // its types are referenced by compiled code
     return r;
   }
 
@@ -158,7 +173,13 @@ Interpreter::Interpreter(Options opts) {
   impl_->providers.push_back(embedded_stdlib());
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter() {
+  uint32_t owner = impl_->owner;
+  impl_.reset();
+  rt::release_owner(owner);
+}
+
+int64_t Interpreter::goroutines() const { return impl_->group->live.load(); }
 
 void Interpreter::use(std::shared_ptr<PackageProvider> provider) { impl_->providers.push_back(std::move(provider)); }
 

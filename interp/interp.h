@@ -60,6 +60,8 @@ class Interpreter {
   };
   Interpreter();
   explicit Interpreter(Options opts);
+  // Frees the interpreter's code, types and their run-time descriptors. Goroutines that its code
+  // started must have ended (see goroutines()); values of its own types must not be used after.
   ~Interpreter();
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
@@ -73,6 +75,9 @@ class Interpreter {
   // Parses, type-checks and compiles text as eval does, without running it (imported packages
   // are still initialised). The result carries eval's errors; ok when the text would run.
   EvalResult check(std::string_view text, std::string_view filename = "main.go");
+
+  // Goroutines started by this interpreter's code that are still running.
+  int64_t goroutines() const;
 
  private:
   struct Impl;

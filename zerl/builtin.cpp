@@ -71,12 +71,17 @@ bool prepare(Interpreter& in, bool global, std::string* err) {
   return false;
 }
 
-// An interpreter of one call is never reached again, but it is not destroyed: type descriptors
-// are shared by all interpreters of the process (by the type's spelling) and may point into its
-// types and compiled methods, and goroutines it started may still run its code.
+// An interpreter of one call is never reached again: it is freed once the goroutines its code
+// started have ended (those still running keep it until a later call finds them done).
 void drop(std::unique_ptr<Interpreter> in) {
-  std::lock_guard lk(g_kept_mu);
-  g_kept.push_back(std::move(in));
+  std::vector<std::unique_ptr<Interpreter>> done;
+  {
+    std::lock_guard lk(g_kept_mu);
+    g_kept.push_back(std::move(in));
+    for (auto& k : g_kept)
+      if (k->goroutines() == 0) done.push_back(std::move(k));
+    std::erase(g_kept, nullptr);
+  }
 }
 
 // eval and runScript's interpreter path: the value's text, or an error text; *has_value false

@@ -254,6 +254,43 @@ pl("%v", getVar("shared"))
   EXPECT_EQ(r.status, 0);
 }
 
+// Each runScript call makes an interpreter of its own; it must be freed once the call is done.
+TEST_F(RunnerTest, RunScriptFreesItsInterpreters) {
+  file("many.zl", R"zl(import (
+	"os"
+	"strconv"
+	"strings"
+)
+
+func rssKB() int {
+	b, _ := os.ReadFile("/proc/self/status")
+	for _, l := range strings.Split(string(b), "\n") {
+		if strings.HasPrefix(l, "VmRSS:") {
+			n, _ := strconv.Atoi(strings.Fields(l)[1])
+			return n
+		}
+	}
+	return -1
+}
+
+child := "type T struct{ A int }\nfunc (t T) String() string { return \"t\" }\n" +
+	"var s interface{} = map[T][]T{T{1}: nil}\ngo func() {}()\nlen(s.(map[T][]T))"
+for i := 0; i < 50; i++ {
+	runScript(child, "")
+}
+before := rssKB()
+for i := 0; i < 1000; i++ {
+	if r := runScript(child, ""); r != "1" {
+		pl("bad result %v", r)
+	}
+}
+growth := rssKB() - before
+pl("bounded %v (%v kB)", growth < 20000, growth)
+)zl");
+  Outcome r = run({"many.zl"});
+  EXPECT_EQ(r.out.rfind("bounded true ", 0), 0u) << r.out << r.err;
+}
+
 TEST_F(RunnerTest, ScriptDeclarationsShadowBuiltinNames) {
   file("own.go", R"zl(package main
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interp/compile/compiler.h"
+#include "interp/runtime/gc.h"
 #include "interp/runtime/rtype.h"
 #include "interp/syntax/ast.h"
 #include "interp/types/checker.h"
@@ -102,10 +103,11 @@ class Program {
   std::map<std::pair<T::Type*, T::Func*>, vm::Func*> mexpr_map;
   std::map<std::pair<const rt::RType*, const rt::RMethod*>, vm::Func*> entry_map;
   std::recursive_mutex entry_mu;
-  std::deque<std::string> literal_bytes;
   // Frame values named by expressions the compiler makes (the results of f() in copy(f())).
   std::deque<T::Var> spill_vars;
   std::deque<Ident> spill_idents;
+  std::deque<std::string> literal_bytes;  // texts that instructions point to
+  rt::RootList roots;  // package variables, literals and script results
   std::unordered_map<std::string, const void*> literals;
   std::vector<std::string> errors;
   std::unordered_map<vm::Func*, int> closure_counts;

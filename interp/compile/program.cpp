@@ -188,16 +188,14 @@ void* Program::global(T::Var* v) {
   if (v->host) return globals[v] = v->host;
   size_t n = size_t(std::max<int64_t>(v->type->size(), 1));
   constexpr size_t kMaxSymbol = 2000000000;  // Go's limit of one package variable
-  void* p = n > kMaxSymbol ? nullptr : GC_MALLOC_UNCOLLECTABLE(n);
-  if (!p) {
+  if (n > kMaxSymbol) {
     std::string name = (v->pkg ? v->pkg->name + "." : "") + v->name;
     errors.push_back(file + ":" + std::to_string(v->pos.line) + ":" + std::to_string(v->pos.col) + ": " + name +
                      ": symbol too large (" + std::to_string(n) + " bytes > " + std::to_string(kMaxSymbol) + " bytes)");
     static int64_t scratch[2];
     return globals[v] = scratch;  // the compilation fails: no code runs with it
   }
-  std::memset(p, 0, n);
-  return globals[v] = p;
+  return globals[v] = roots.alloc(n, v->type->size() > 0);
 }
 
 const rt::Itab* Program::itab(T::Type* iface, T::Type* concrete) {
@@ -210,9 +208,13 @@ const rt::Itab* Program::itab(T::Type* iface, T::Type* concrete) {
 const void* Program::string_literal(const std::string& s) {
   auto it = literals.find(s);
   if (it != literals.end()) return it->second;
-  const std::string& bytes = literal_bytes.emplace_back(s);
-  auto* gs = new rt::GoString{reinterpret_cast<const uint8_t*>(bytes.data()), int64_t(bytes.size())};
-  if (bytes.empty()) gs->ptr = nullptr;
+  // Collected memory: a string made from a literal stays valid after its interpreter is gone.
+  auto* gs = static_cast<rt::GoString*>(roots.alloc(sizeof(rt::GoString), true));
+  if (!s.empty()) {
+    auto* bytes = static_cast<uint8_t*>(rt::gc_alloc_atomic(s.size()));
+    std::memcpy(bytes, s.data(), s.size());
+    *gs = rt::GoString{bytes, int64_t(s.size())};
+  }
   literals[s] = gs;
   return gs;
 }
@@ -405,10 +407,16 @@ vm::Func* Program::method_expr(T::Type* recv, T::Func* m, const std::vector<int>
 // ---- Compiler ----
 
 namespace {
-Program* g_hook_program = nullptr;
+// Entries and wrappers of the descriptors that all interpreters share live as long as those do.
+Program* process_program() {
+  static Program* p = new Program(nullptr);
+  return p;
+}
 
-// The program that compiled the method's package (or the receiver type's), else the latest.
+// The program that compiled the method's package (or the receiver type's); the process's for a
+// shared descriptor.
 Program* owner_of(const rt::RType* t, const rt::RMethod* m) {
+  if (t->owner == 0) return process_program();
   const T::Package* pkg = m->obj ? m->obj->pkg : nullptr;
   if (!pkg) {
     const rt::RType* b = t->kind == rt::Kind::Pointer && t->elem ? t->elem : t;
@@ -416,7 +424,7 @@ Program* owner_of(const rt::RType* t, const rt::RMethod* m) {
   }
   std::lock_guard lk(g_owner_mu);
   auto it = pkg ? g_owner.find(pkg) : g_owner.end();
-  return it != g_owner.end() ? it->second : g_hook_program;
+  return it != g_owner.end() ? it->second : process_program();
 }
 
 // A native method's entry belongs to no program: the itabs that hold it are cached for the
@@ -461,7 +469,6 @@ void* method_expr_hook(const rt::RType* t, const rt::RMethod* m) {
 }  // namespace
 
 Compiler::Compiler() : prog_(std::make_unique<Program>(this)) {
-  g_hook_program = prog_.get();
   rt::set_method_hook(&method_hook);
   rt::set_method_expr_hook(&method_expr_hook);
 }
@@ -469,7 +476,6 @@ Compiler::Compiler() : prog_(std::make_unique<Program>(this)) {
 Compiler::~Compiler() {
   std::lock_guard lk(g_owner_mu);
   std::erase_if(g_owner, [&](const auto& e) { return e.second == prog_.get(); });
-  if (g_hook_program == prog_.get()) g_hook_program = nullptr;
 }
 
 vm::Func* Compiler::function(types::Func* f) { return prog_->func_of(f); }

@@ -82,7 +82,7 @@ bool Compiler::compile(types::Checker& ck, syntax::File* file, Unit* out, std::s
         if (i + 1 == stmts.size() && es && es->x->type && !es->x->type->as<T::Tuple>() &&
             es->x->mode != ExprMode::NoValue && es->x->mode != ExprMode::TypeExpr) {
           g.set_line(es);
-          void* slot = GC_MALLOC_UNCOLLECTABLE(16);
+          void* slot = P.roots.alloc(16, true);
           int32_t v = g.expr_to(es->x, types::universe_any());
           g.emitp(Op::GStore, 0, v, 16, slot);
           out->result = slot;

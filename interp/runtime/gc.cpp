@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace zerl::rt {
@@ -53,5 +54,24 @@ void gc_unregister_thread() { GC_unregister_my_thread(); }
 void gc_collect() { GC_gcollect(); }
 
 size_t gc_heap_size() { return GC_get_heap_size(); }
+
+RootList::~RootList() {
+  if (slots_) GC_FREE(slots_);
+}
+
+void* RootList::alloc(size_t size, bool has_pointers) {
+  void* p = gc_alloc(size, has_pointers);
+  std::lock_guard lk(mu_);
+  if (len_ == cap_) {
+    size_t cap = cap_ ? cap_ * 2 : 64;
+    auto** s = static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(cap * sizeof(void*)));
+    if (len_) std::memcpy(s, slots_, len_ * sizeof(void*));
+    if (slots_) GC_FREE(slots_);
+    slots_ = s;
+    cap_ = cap;
+  }
+  slots_[len_++] = p;
+  return p;
+}
 
 }  // namespace zerl::rt

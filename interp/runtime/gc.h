@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace zerl::rt {
 
@@ -19,6 +20,22 @@ inline void* gc_alloc_atomic(size_t size) { return gc_alloc(size, false); }
 // heap) and unregisters it (before it ends). The main thread is registered by gc_init.
 void gc_register_thread();
 void gc_unregister_thread();
+
+// Collected objects kept alive for as long as the list lives (an interpreter's package variables
+// and literals): other references to them keep them alive after it is gone. Thread-safe.
+class RootList {
+ public:
+  RootList() = default;
+  ~RootList();
+  RootList(const RootList&) = delete;
+  RootList& operator=(const RootList&) = delete;
+  void* alloc(size_t size, bool has_pointers);  // gc_alloc, and kept
+
+ private:
+  void** slots_ = nullptr;  // uncollectable, so scanned
+  size_t len_ = 0, cap_ = 0;
+  std::mutex mu_;
+};
 
 // Runs a full collection (tests and runtime.GC).
 void gc_collect();

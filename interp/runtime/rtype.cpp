@@ -9,9 +9,11 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "interp/runtime/alg.h"
 #include "interp/runtime/call.h"
+#include "interp/types/context.h"
 #include "interp/types/type.h"
 
 namespace zerl::rt {
@@ -23,6 +25,20 @@ namespace {
 std::recursive_mutex g_mu;
 std::unordered_map<std::string, RType*> g_by_key;
 std::unordered_map<Func*, NativeMethod> g_natives;
+// Each interpreter's descriptors, and the pointer types pointer_to made for them.
+std::unordered_map<uint32_t, std::vector<RType*>> g_owned;
+std::unordered_map<uint32_t, std::vector<std::unique_ptr<Pointer>>> g_made;
+std::vector<ReleaseHook> g_hooks;
+std::atomic<uint32_t> g_next_owner{0};
+size_t g_count = 0;
+
+// Interface tables by (interface, dynamic type); a null itab records the missing method.
+struct CachedItab {
+  const Itab* itab;
+  std::string missing;
+};
+std::mutex g_itab_mu;
+std::map<std::pair<const RType*, const RType*>, CachedItab> g_itabs;
 // Descriptors under construction by the outermost type_of call; published into Type::rtype when
 // it completes so that other threads never see a half-built descriptor.
 thread_local int t_depth = 0;
@@ -237,6 +253,109 @@ std::string method_id(const std::string& name, const std::string& pkg) {
 }
 
 const RType* type_of_locked(Type* t);
+
+// ---- the process's copies of checker types, for descriptors shared by all interpreters ----
+
+Context& process_types() {
+  static Context* c = new Context();
+  return *c;
+}
+
+Package* process_package(const Package* p) {
+  if (!p) return nullptr;
+  static std::map<std::string, Package*>* by_path = new std::map<std::string, Package*>();
+  Package*& q = (*by_path)[p->path];
+  if (!q) {
+    q = process_types().make_package();
+    q->path = p->path;
+    q->name = p->name;
+  }
+  return q;
+}
+
+// The copy of a component type: its descriptor's (a process one, so already a copy).
+Type* copied(Type* t) { return t ? type_of_locked(t)->type : nullptr; }
+
+template <class O>
+void copy_object(O* to, O* from) {
+  to->type = copied(from->type);
+  to->pkg = process_package(from->pkg);
+}
+
+Tuple* copy_tuple(Tuple* t) {
+  auto* c = process_types().make_type<Tuple>();
+  for (Var* v : t->vars) {
+    auto* cv = process_types().make_obj<Var>(v->name);
+    copy_object(cv, v);
+    cv->is_param = v->is_param;
+    c->vars.push_back(cv);
+  }
+  return c;
+}
+
+// A copy of composite type t in process memory, made of the copies of its components.
+Type* copy_type(Type* t) {
+  Context& ctx = process_types();
+  switch (t->kind) {
+    case TypeKind::Basic: case TypeKind::Named: case TypeKind::TypeParam: return t;
+    case TypeKind::Pointer: return ctx.make_type<Pointer>(copied(t->as<Pointer>()->elem));
+    case TypeKind::Array: return ctx.make_type<Array>(copied(t->as<Array>()->elem), t->as<Array>()->len);
+    case TypeKind::Slice: return ctx.make_type<Slice>(copied(t->as<Slice>()->elem));
+    case TypeKind::Map: return ctx.make_type<Map>(copied(t->as<Map>()->key), copied(t->as<Map>()->elem));
+    case TypeKind::Chan: return ctx.make_type<Chan>(t->as<Chan>()->dir, copied(t->as<Chan>()->elem));
+    case TypeKind::Tuple: return copy_tuple(t->as<Tuple>());
+    case TypeKind::Struct: {
+      auto* s = t->as<Struct>();
+      auto* c = ctx.make_type<Struct>();
+      for (Var* f : s->fields) {
+        auto* cf = ctx.make_obj<Var>(f->name);
+        copy_object(cf, f);
+        cf->is_field = true;
+        cf->embedded = f->embedded;
+        c->fields.push_back(cf);
+      }
+      c->tags = s->tags;
+      return c;
+    }
+    case TypeKind::Signature: {
+      auto* s = t->as<Signature>();
+      auto* c = ctx.make_type<Signature>();
+      c->params = copy_tuple(s->params);
+      c->results = copy_tuple(s->results);
+      c->variadic = s->variadic;
+      return c;
+    }
+    case TypeKind::Interface: {
+      auto* c = ctx.make_type<Interface>();
+      for (Func* m : t->as<Interface>()->all_methods()) {
+        auto* cm = ctx.make_obj<Func>(m->name);
+        copy_object(cm, m);
+        c->methods.push_back(cm);
+      }
+      return c;
+    }
+  }
+  return t;
+}
+
+// The owner of a descriptor whose components are built: a named type's package's, else any
+// component's that is not the process's.
+uint32_t owner_of(const RType* r, Type* t) {
+  if (auto* n = t->as<Named>()) return n->obj && n->obj->pkg ? n->obj->pkg->rt_owner : 0;
+  uint32_t o = 0;
+  auto take = [&](const RType* c) {
+    if (!o && c) o = c->owner;
+  };
+  take(r->elem);
+  take(r->key);
+  for (auto& f : r->fields) take(f.type);
+  for (auto* p : r->params) take(p);
+  for (auto* p : r->results) take(p);
+  for (auto& m : r->imethods) take(m.type);
+  if (auto* tu = t->as<Tuple>())
+    for (Var* v : tu->vars) take(type_of_locked(v->type));
+  return o;
+}
 
 // The method set of t (Go's rules: shallowest depth wins, ties and fields at the same depth
 // block, pointer-receiver methods only through a pointer).
@@ -467,13 +586,26 @@ const RType* type_of_locked(Type* t) {
     return it->second;
   }
   auto* r = new RType();
+  g_count++;
   g_by_key.emplace(std::move(key.out), r);
   std::vector<std::pair<Type*, RType*>> pending;
   bool outer = t_depth == 0;
   if (outer) t_pending = &pending;
   t_depth++;
   t_pending->push_back({t, r});
+  // A named type's owner is known before its components, which may refer back to it.
+  if (auto* n = t->as<Named>()) r->owner = n->obj && n->obj->pkg ? n->obj->pkg->rt_owner : 0;
   fill(r, t);
+  r->owner = owner_of(r, t);
+  if (r->owner) {
+    g_owned[r->owner].push_back(r);
+  } else if (t->kind != TypeKind::Basic && t->kind != TypeKind::Named && t->kind != TypeKind::TypeParam) {
+    // Shared by every interpreter: made independent of the one whose type it was built from.
+    Type* c = copy_type(t);
+    r->type = c;
+    method_set(r, c);
+    t_pending->push_back({c, r});
+  }
   t_depth--;
   if (outer) {
     for (auto& [ty, rt] : pending) __atomic_store_n(&ty->rtype, rt, __ATOMIC_RELEASE);
@@ -495,8 +627,8 @@ const RType* pointer_to(const RType* t) {
   if (const RType* p = __atomic_load_n(&t->ptr_to, __ATOMIC_ACQUIRE)) return p;
   std::lock_guard<std::recursive_mutex> lock(g_mu);
   if (t->ptr_to) return t->ptr_to;
-  // Pointer types made here live as long as the process, as descriptors do.
-  static std::vector<std::unique_ptr<Pointer>> made;
+  // Pointer types made here live as long as t's owner.
+  auto& made = g_made[t->owner];
   made.push_back(std::make_unique<Pointer>(t->type));
   const RType* p = type_of_locked(made.back().get());
   __atomic_store_n(&t->ptr_to, p, __ATOMIC_RELEASE);
@@ -515,13 +647,50 @@ const RMethod* find_method(const RType* t, std::string_view name, std::string_vi
   return nullptr;
 }
 
+uint32_t new_owner() { return ++g_next_owner; }
+
+void add_release_hook(ReleaseHook h) {
+  std::lock_guard<std::recursive_mutex> lock(g_mu);
+  g_hooks.push_back(h);
+}
+
+size_t descriptor_count() {
+  std::lock_guard<std::recursive_mutex> lock(g_mu);
+  return g_count;
+}
+
+void release_owner(uint32_t owner) {
+  std::lock_guard<std::recursive_mutex> lock(g_mu);
+  auto it = g_owned.find(owner);
+  if (it == g_owned.end()) return;
+  std::vector<RType*> gone = std::move(it->second);
+  g_owned.erase(it);
+  std::unordered_set<const RType*> set(gone.begin(), gone.end());
+  std::erase_if(g_by_key, [&](const auto& e) { return set.count(e.second) != 0; });
+  {
+    std::lock_guard<std::mutex> lk(g_itab_mu);
+    for (auto i = g_itabs.begin(); i != g_itabs.end();) {
+      if (!set.count(i->first.first) && !set.count(i->first.second)) {
+        ++i;
+        continue;
+      }
+      if (const Itab* tab = i->second.itab) {
+        delete[] tab->methods;
+        ::operator delete(const_cast<Itab*>(tab));
+      }
+      i = g_itabs.erase(i);
+    }
+  }
+  std::vector<const RType*> view(gone.begin(), gone.end());
+  for (ReleaseHook h : g_hooks) h(view);
+  for (RType* r : gone) delete r;
+  g_count -= gone.size();
+  g_made.erase(owner);
+}
+
 const Itab* itab_of(const RType* inter, const RType* type, std::string* missing) {
-  struct Cached {
-    const Itab* itab;
-    std::string missing;
-  };
-  static std::mutex mu;
-  static std::map<std::pair<const RType*, const RType*>, Cached> cache;
+  auto& mu = g_itab_mu;
+  auto& cache = g_itabs;
   {
     std::lock_guard<std::mutex> lock(mu);
     auto it = cache.find({inter, type});
@@ -554,8 +723,9 @@ const Itab* itab_of(const RType* inter, const RType* type, std::string* missing)
     delete[] ms;
   }
   std::lock_guard<std::mutex> lock(mu);
-  auto [it, fresh] = cache.emplace(std::make_pair(inter, type), Cached{tab, miss});
+  auto [it, fresh] = cache.emplace(std::make_pair(inter, type), CachedItab{tab, miss});
   if (!fresh && tab) {  // another thread won the race; keep its table
+    delete[] ms;
     ::operator delete(tab);
   }
   if (missing) *missing = it->second.missing;

@@ -1,5 +1,11 @@
 // Run-time type descriptors: one RType per Go type (identical types share one), built lazily from
-// the checker's types and never freed. They serve interfaces, maps, fmt, print and the host layer.
+// the checker's types. They serve interfaces, maps, fmt, print and the host layer.
+//
+// A descriptor of a type that involves an interpreter's own named types belongs to that
+// interpreter (its packages' types::Package::rt_owner) and is freed with it by release_owner.
+// The others (built only from predeclared and runtime types: []int, map[string]error) belong to
+// the process and are shared by all interpreters; they hold copies of their checker types, so
+// they never point into an interpreter's memory.
 #pragma once
 
 #include <cstdint>
@@ -116,6 +122,7 @@ struct RType {
   std::vector<RMethod> methods;
 
   types::Type* type = nullptr;  // the checker's type (null for purely native types)
+  uint32_t owner = 0;           // the interpreter it belongs to; 0: the process
   mutable const RType* ptr_to = nullptr;  // cached *T
 
   bool is_direct() const {
@@ -150,6 +157,18 @@ struct Itab {
 // The Itab for (inter, type), or null when type does not implement inter; cached. Thread-safe.
 // *missing (when given) receives the name of the first missing method.
 const Itab* itab_of(const RType* inter, const RType* type, std::string* missing = nullptr);
+
+// A fresh owner id for an interpreter's packages (never 0, never reused).
+uint32_t new_owner();
+// Frees the descriptors (and itabs) of owner. Nothing may use them any more: every goroutine
+// that ran the owner's code has ended.
+void release_owner(uint32_t owner);
+// Tables keyed by descriptors register a hook to forget those being freed. The hook runs with
+// the descriptor lock held; it must not build descriptors.
+using ReleaseHook = void (*)(const std::vector<const RType*>& gone);
+void add_release_hook(ReleaseHook h);
+// Descriptors alive (for tests).
+size_t descriptor_count();
 
 // Binds a declared method to a C++ implementation: RMethods for it get m.native set.
 void register_native_method(types::Func* method, NativeMethod fn);

@@ -31,7 +31,8 @@ class Context {
   Scope* make_scope(Scope* parent) {
     scopes_.push_back(std::make_unique<Scope>(parent));
     Scope* s = scopes_.back().get();
-    if (parent) parent->children.push_back(s);
+    // The universe (the one scope without a parent) outlives every context: it lists none.
+    if (parent && parent->parent) parent->children.push_back(s);
     return s;
   }
   const Constant* make_const(Constant c) { return &consts_.emplace_back(std::move(c)); }

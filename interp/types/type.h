@@ -409,6 +409,9 @@ class Package {
   Scope* scope = nullptr;
   bool is_host = false;       // a table of host symbols
   void* host_table = nullptr;  // the host layer's table, when is_host
+  // The runtime's owner of descriptors of this package's types: the interpreter that loaded it,
+  // whose end frees them (0: the process).
+  uint32_t rt_owner = 0;
 };
 
 // ---- selections ----

@@ -21,6 +21,7 @@ constexpr size_t kGoroutineStack = size_t(64) << 20;
 struct Start {
   void* closure;
   const char* created_by;  // collected, pointer-free memory
+  GoGroup* group;          // entered for this goroutine, or null
   int64_t size;
   alignas(8) uint8_t args[];
 };
@@ -30,7 +31,11 @@ void run(void* p) {
   thread_local std::unique_ptr<Thread> t;
   if (!t || !t->idle()) t = std::make_unique<Thread>(kGoroutineStack);
   t->set_created_by(s->created_by ? s->created_by : "");
+  GoGroup* g = s->group;
+  t->set_group(g);
   t->run_goroutine(s->closure, s->args, s->size, rt::goid());
+  t->set_group(nullptr);
+  if (g) g->leave();
 }
 
 std::string trace(void* vm) { return static_cast<Thread*>(vm)->frames_text(); }
@@ -45,7 +50,9 @@ void go_start(void* closure, const void* args, int64_t size) {
   auto* s = static_cast<Start*>(rt::gc_alloc(sizeof(Start) + size_t(size), true));
   s->closure = closure;
   s->created_by = nullptr;
+  s->group = nullptr;
   if (Thread* cur = Thread::current()) {
+    if ((s->group = cur->group())) s->group->enter();
     std::string text = cur->creator_text();
     auto* c = static_cast<char*>(rt::gc_alloc(text.size() + 1, false));
     std::memcpy(c, text.c_str(), text.size() + 1);

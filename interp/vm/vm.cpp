@@ -135,6 +135,7 @@ void Func::finish() {
 }
 
 Func::~Func() {
+  if (value) GC_FREE(value);
   if (body != this || code.empty()) return;
   std::lock_guard lk(g_code_mu);
   auto it = g_code.find(uintptr_t(code.data() + code.size()));

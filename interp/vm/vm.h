@@ -2,6 +2,7 @@
 // Go-to-Go calls. C++ code calls Go through Thread::call (a nested run of the loop).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +62,25 @@ struct ExitRequest {
 // runtime.Goexit, thrown by its native: the goroutine runs its deferred calls and ends.
 struct GoexitRequest {};
 
+// The goroutines that one interpreter's code started, directly or through others, and that still
+// run: the interpreter's code and types must outlive them. Shared by the interpreter and those
+// goroutines; the last to let go frees it.
+struct GoGroup {
+  std::atomic<int64_t> live{0};
+  std::atomic<int64_t> refs{1};
+  void enter() {
+    refs.fetch_add(1);
+    live.fetch_add(1);
+  }
+  void leave() {
+    live.fetch_sub(1);
+    release();
+  }
+  void release() {
+    if (refs.fetch_sub(1) == 1) delete this;
+  }
+};
+
 // The runtime's hook for calling Go code from C++ (fmt calling String, ...).
 void call_hook(void* fn, void* recv, const void* args, void* results);
 
@@ -90,6 +110,10 @@ class Thread {
 
   // The thread running on this OS thread.
   static Thread* current();
+
+  // The group that goroutines started from this thread join (null: none).
+  GoGroup* group() const { return group_; }
+  void set_group(GoGroup* g) { group_ = g; }
 
   // No Go frames on it: it can run another goroutine.
   bool idle() const { return nframes_ == 0 && !panicking_; }
@@ -140,6 +164,7 @@ class Thread {
   std::string created_by_;  // stack text captured when the outermost panic started
   Thread* prev_ = nullptr;
   bool main_ = true;
+  GoGroup* group_ = nullptr;
 };
 
 }  // namespace zerl::vm

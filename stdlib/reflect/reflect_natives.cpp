@@ -2,6 +2,7 @@
 // and the memory, map, channel and call operations under reflect.Value.
 #include <cstring>
 #include <map>
+#include <set>
 #include <mutex>
 #include <tuple>
 #include <vector>
@@ -29,12 +30,47 @@ namespace {
 using rt::Kind;
 using rt::RType;
 
+// Tables keyed by descriptors; they forget those that an interpreter's end frees.
+std::mutex g_wrap_mu, g_built_mu, g_made_mu;
+std::map<const RType*, void*> g_wrappers;
+std::map<std::tuple<char, const RType*, const RType*, int64_t>, const RType*> g_built;
+std::map<const RType*, vm::Func*> g_made_entries;
+
+void forget(const std::vector<const RType*>& gone) {
+  std::set<const RType*> set(gone.begin(), gone.end());
+  {
+    std::lock_guard lk(g_wrap_mu);
+    for (const RType* t : gone)
+      if (auto it = g_wrappers.find(t); it != g_wrappers.end()) {
+        GC_FREE(it->second);
+        g_wrappers.erase(it);
+      }
+  }
+  {
+    std::lock_guard lk(g_built_mu);
+    std::erase_if(g_built, [&](const auto& e) {
+      return set.count(std::get<1>(e.first)) || set.count(std::get<2>(e.first)) || set.count(e.second);
+    });
+  }
+  std::lock_guard lk(g_made_mu);
+  for (const RType* t : gone)
+    if (auto it = g_made_entries.find(t); it != g_made_entries.end()) {
+      delete it->second;
+      g_made_entries.erase(it);
+    }
+}
+
+void watch_releases() {
+  static bool once = (rt::add_release_hook(&forget), true);
+  (void)once;
+}
+
 // The one *reflect.rtype object of each descriptor (so that Type values compare equal).
 void* wrapper(const RType* t) {
   if (!t) return nullptr;
-  static std::mutex mu;
-  static std::map<const RType*, void*> cache;
-  std::lock_guard lk(mu);
+  watch_releases();
+  auto& cache = g_wrappers;
+  std::lock_guard lk(g_wrap_mu);
   void*& w = cache[t];
   if (!w) {
     w = GC_MALLOC_UNCOLLECTABLE(8);
@@ -79,9 +115,9 @@ types::Type* checker_type(const RType* t) {
 
 // Built types, by (operation, operands): the checker's types are made once per combination.
 const RType* built(char op, const RType* a, const RType* b, int64_t n, types::Type* (*make)(const RType*, const RType*, int64_t)) {
-  static std::mutex mu;
-  static std::map<std::tuple<char, const RType*, const RType*, int64_t>, const RType*> cache;
-  std::unique_lock lk(mu);
+  watch_releases();
+  auto& cache = g_built;
+  std::unique_lock lk(g_built_mu);
   auto key = std::make_tuple(op, a, b, n);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   lk.unlock();
@@ -332,9 +368,9 @@ void made_func_call(void* recv, const void* params, void* results) {
 
 // The made-function entry for a func type: a native method whose receiver word is a MadeFunc.
 vm::Func* made_func_entry(const RType* ft) {
-  static std::mutex mu;
-  static std::map<const RType*, vm::Func*> cache;
-  std::lock_guard lk(mu);
+  watch_releases();
+  auto& cache = g_made_entries;
+  std::lock_guard lk(g_made_mu);
   vm::Func*& f = cache[ft];
   if (!f) {
     Layout L = layout_of(ft);
