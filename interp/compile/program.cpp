@@ -1,6 +1,7 @@
 // Program-wide tables: functions, package variables, literals, method entries and wrappers.
 #include <gc/gc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -428,12 +429,26 @@ Program* owner_of(const rt::RType* t, const rt::RMethod* m) {
 }
 
 // A native method's entry belongs to no program: the itabs that hold it are cached for the
-// process and outlive any one interpreter.
+// process and outlive any one interpreter. Those of an interpreter's own descriptors go with them.
+std::mutex g_native_mu;
+std::map<std::pair<const rt::RType*, const rt::RMethod*>, vm::Func*> g_native_entries;
+
+void forget_native_entries(const std::vector<const rt::RType*>& gone) {
+  std::lock_guard lk(g_native_mu);
+  std::erase_if(g_native_entries, [&](const auto& e) {
+    if (std::find(gone.begin(), gone.end(), e.first.first) == gone.end()) return false;
+    delete e.second;
+    return true;
+  });
+}
+
 void* native_method_entry(const rt::RType* t, const rt::RMethod* m) {
-  static std::mutex mu;
-  static std::map<std::pair<const rt::RType*, const rt::RMethod*>, vm::Func*> made;
-  std::lock_guard lk(mu);
-  vm::Func*& f = made[{t, m}];
+  if (t->owner) {
+    static bool hooked = (rt::add_release_hook(&forget_native_entries), true);
+    (void)hooked;
+  }
+  std::lock_guard lk(g_native_mu);
+  vm::Func*& f = g_native_entries[{t, m}];
   if (f) return f;
   auto* sigt = m->type->type->underlying()->as<T::Signature>();
   SigLayout L = sig_layout(sigt, types::universe_any());
