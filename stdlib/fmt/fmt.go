@@ -114,16 +114,17 @@ type scanError struct{ err error }
 type runeReader struct {
 	r    io.Reader
 	buf  [utf8.UTFMax]byte
+	one  [1]byte // readByte's own buffer: buf holds the rune being assembled
 	peek rune
 	last rune
 }
 
 func (r *runeReader) readByte() (byte, error) {
-	n, err := io.ReadFull(r.r, r.buf[:1])
+	n, err := io.ReadFull(r.r, r.one[:])
 	if n != 1 {
 		return 0, err
 	}
-	return r.buf[0], nil
+	return r.one[0], nil
 }
 
 func (r *runeReader) ReadRune() (rune, int, error) {
