@@ -767,7 +767,8 @@ int32_t FuncGen::convert_value(int32_t src, T::Type* from, T::Type* to, int32_t 
 
 int32_t FuncGen::composite(CompositeLit* e, int32_t dst) {
   T::Type* t = e->type;
-  if (auto* pt = t->underlying()->as<T::Pointer>(); pt && !t->as<T::Named>()) {
+  // &T{...} elided in a composite literal of *T (or of a named pointer type's) elements
+  if (auto* pt = t->underlying()->as<T::Pointer>()) {
     T::Type* et = pt->elem;
     int32_t v = temp(et);
     composite_into(e, et, v);
