@@ -95,13 +95,24 @@ constexpr Triple kTriples[] = {
 
 constexpr size_t kOps = size_t(Op::Count_);
 
-// A fused op's first instruction; any other op maps to itself.
-const std::array<Op, kOps>& origin() {
-  static const std::array<Op, kOps> t = [] {
-    std::array<Op, kOps> t{};
-    for (size_t i = 0; i < kOps; i++) t[i] = Op(i);
-    for (const Pair& p : kPairs) t[size_t(p.fused)] = p.first;
-    for (const Triple& p : kTriples) t[size_t(p.fused)] = p.first;
+struct Tables {
+  std::array<Op, kOps> origin{};        // a fused op's first instruction; else the op itself
+  std::array<bool, kOps> leads_pair{};  // the op begins some pair
+  std::array<bool, kOps> leads_triple{};
+};
+
+const Tables& tables() {
+  static const Tables t = [] {
+    Tables t;
+    for (size_t i = 0; i < kOps; i++) t.origin[i] = Op(i);
+    for (const Pair& p : kPairs) {
+      t.origin[size_t(p.fused)] = p.first;
+      t.leads_pair[size_t(p.first)] = true;
+    }
+    for (const Triple& p : kTriples) {
+      t.origin[size_t(p.fused)] = p.first;
+      t.leads_triple[size_t(p.first)] = true;
+    }
     return t;
   }();
   return t;
@@ -148,12 +159,13 @@ bool fits(Op fused, const Instr& x, Instr& y) {
 }  // namespace
 
 void fuse(std::vector<Instr>& code, const std::vector<int32_t>& lines) {
-  const auto& org = origin();
+  const Tables& t = tables();
+  const auto& org = t.origin;
   for (Instr& in : code) in.op = sized(in);
   for (size_t i = 0; i + 1 < code.size(); i++) {
     Instr& x = code[i];
     Instr& y = code[i + 1];
-    if (org[size_t(x.op)] != x.op) continue;  // fused already
+    if (!t.leads_pair[size_t(x.op)]) continue;  // also: fused already
     if (i + 1 < lines.size() && lines[i] != lines[i + 1]) continue;
     // The second may be the first of another fused pair: its operands are unchanged.
     Op f = fused_of(x.op, org[size_t(y.op)]);
@@ -166,7 +178,7 @@ void fuse(std::vector<Instr>& code, const std::vector<int32_t>& lines) {
   for (size_t i = 0; i + 2 < code.size(); i++) {
     if (i + 2 < lines.size() && (lines[i] != lines[i + 1] || lines[i] != lines[i + 2])) continue;
     Op a = org[size_t(code[i].op)], b = org[size_t(code[i + 1].op)], c = org[size_t(code[i + 2].op)];
-    if (a == Op::Nop) continue;
+    if (!t.leads_triple[size_t(a)]) continue;
     for (const Triple& p : kTriples) {
       if (p.first == a && p.second == b && p.third == c) {
         code[i].op = p.fused;
