@@ -5,6 +5,7 @@
 
 #include "interp/compile/compiler.h"
 #include "interp/runtime/gc.h"
+#include "interp/runtime/panic.h"
 #include "interp/runtime/rtype.h"
 #include "interp/syntax/parser.h"
 #include "interp/types/checker.h"
@@ -78,6 +79,12 @@ struct Interpreter::Impl : types::Importer {
     if (!l->parse.ok()) return fail(l->parse.errors.front().format(fname));
     l->checker = std::make_unique<types::Checker>(this, std::string(path));
     if (!check(*l->checker, l->parse.file)) return fail(l->checker->errors().front().format());
+    if (path == "runtime") {
+      // The panic value of failed type assertions is the runtime's own type, shared by every
+      // interpreter; scripts name it as runtime.TypeAssertionError.
+      if (types::Object* o = rt::runtime_package()->scope->lookup_local("TypeAssertionError"))
+        l->checker->package()->scope->insert(o);
+    }
     std::string berr;
     if (!found->bind(path, l->checker->package(), &berr)) return fail(berr);
     compile::Compiler::Unit unit;

@@ -148,6 +148,11 @@ vm::Func* Program::func_of(T::Func* f) {
   func_map[f] = out;
   if (f->decl && f->decl->body) {
     jobs.push_back({out, f});
+  } else if (rt::NativeMethod nm = recv && !f->host ? rt::native_method_of(f) : nullptr) {
+    // a method of the runtime's own types (runtime.TypeAssertionError), called statically
+    out->kind = vm::FuncKind::NativeMethod;
+    out->native_method = nm;
+    out->finish();
   } else {
     out->kind = vm::FuncKind::Native;
     // Host tables (the standard library's included) bind natives through the checker's object.

@@ -49,7 +49,7 @@ bool assert_type_ok(GoEface x, const RType* t, void* out) {
 }
 
 GoEface assert_eface(const RType* src_iface, GoEface x, const RType* inter) {
-  if (!x.type) panic_type_assertion(src_iface, nullptr, inter);
+  if (!x.type) panic_type_assertion(nullptr, nullptr, inter);
   if (!inter->imethods.empty()) {
     std::string missing;
     if (!itab_of(inter, x.type, &missing)) panic_type_assertion(src_iface, x.type, inter, missing);

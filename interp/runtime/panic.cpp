@@ -97,6 +97,8 @@ void error_string_method(void* recv, const void*, void* results) {
 }
 void plain_error_method(void* recv, const void*, void* results) { *static_cast<GoString*>(results) = *static_cast<GoString*>(recv); }
 void assertion_method(void* recv, const void*, void* results) {
+  // a script's own (*runtime.TypeAssertionError) may be nil or zero
+  if (!recv || !static_cast<TypeAssertion*>(recv)->asserted) panic_nil_deref();
   set_string_result(results, assertion_text(*static_cast<TypeAssertion*>(recv)));
 }
 void runtime_error_method(void*, const void*, void*) {}

@@ -640,6 +640,12 @@ void register_native_method(Func* method, NativeMethod fn) {
   g_natives[method] = fn;
 }
 
+NativeMethod native_method_of(Func* method) {
+  std::lock_guard<std::recursive_mutex> lock(g_mu);
+  auto it = g_natives.find(method);
+  return it == g_natives.end() ? nullptr : it->second;
+}
+
 const RMethod* find_method(const RType* t, std::string_view name, std::string_view pkg_path) {
   if (!t) return nullptr;
   for (auto& m : t->methods)

@@ -172,6 +172,8 @@ size_t descriptor_count();
 
 // Binds a declared method to a C++ implementation: RMethods for it get m.native set.
 void register_native_method(types::Func* method, NativeMethod fn);
+// The C++ implementation bound to a declared method, or null.
+NativeMethod native_method_of(types::Func* method);
 
 // Integer values of a numeric kind read as int64/uint64/double (for print and fmt).
 int64_t load_int(const RType* t, const void* p);

@@ -246,6 +246,23 @@ void set_vm_state(void* vm) {
   g->vm = vm;
 }
 
+std::string other_goroutines_text(std::string (*frames)(void* vm)) {
+  G* self = getg();
+  std::lock_guard lk(g_sched.mu);
+  std::vector<G*> gs;
+  for (G* g = g_sched.all; g; g = g->all_next)
+    if (g != self) gs.push_back(g);
+  std::sort(gs.begin(), gs.end(), [](G* a, G* b) { return a->id < b->id; });
+  std::string text;
+  for (G* g : gs) {
+    WaitReason why = g->why.load();
+    text += "\ngoroutine " + std::to_string(g->id) + " [" +
+            (why == WaitReason::None ? "runnable" : wait_reason_text(why)) + "]:\n";
+    if (why != WaitReason::None && g->vm) text += frames(g->vm);
+  }
+  return text;
+}
+
 void set_trace_hook(TraceHook h) {
   std::lock_guard lk(g_sched.mu);
   g_sched.trace = h;

@@ -52,6 +52,12 @@ void gosched();
 void park(WaitReason why, void (*unlock)(void*), void* arg);
 void ready(G* g);
 
+// Every goroutine but the calling one, as Go's runtime.Stack(buf, true) lists them after the
+// caller's own trace: "\ngoroutine N [state]:\n" and, for a parked goroutine, its frames as
+// frames(its VM state) writes them. A goroutine running on its own thread is listed as
+// runnable, without frames.
+std::string other_goroutines_text(std::string (*frames)(void* vm));
+
 // Pending timers keep the program from being declared deadlocked.
 void timers_add(int64_t n);
 

@@ -26,6 +26,7 @@ void panic_value(rt::GoEface v) { rt::panic_value(v); }
 void panic_assert(const rt::RType* iface, const rt::RType* have, const rt::RType* want) {
   std::string missing;
   if (have && want->is_interface()) rt::itab_of(want, have, &missing);
+  if (!have && want->is_interface()) iface = nullptr;  // Go names no source type then
   rt::panic_type_assertion(iface, have, want, missing);
 }
 void fatal(const char* msg) {

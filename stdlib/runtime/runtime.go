@@ -44,10 +44,10 @@ func Callers(skip int, pc []uintptr) int {
 // callers: skip 0 is the frame that calls it.
 func callers(skip int, pc []uintptr) int
 
-// Stack formats the calling goroutine's trace into buf.
-func Stack(buf []byte, all bool) int { return copy(buf, stackText()) }
+// Stack formats the calling goroutine's trace into buf, then with all the other goroutines'.
+func Stack(buf []byte, all bool) int { return copy(buf, stackText(all)) }
 
-func stackText() string
+func stackText(all bool) string
 
 // A Frame is a call site that Frames.Next reports.
 type Frame struct {

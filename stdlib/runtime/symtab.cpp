@@ -112,9 +112,8 @@ const RuntimeFrame& goexit_frame() {
 }
 
 // The calling goroutine's return addresses, innermost first, down to runtime.goexit.
-std::vector<uintptr_t> goroutine_pcs() {
+std::vector<uintptr_t> goroutine_pcs(const vm::Thread* t = vm::Thread::current()) {
   std::vector<uintptr_t> pcs;
-  vm::Thread* t = vm::Thread::current();
   if (!t) return pcs;
   pcs = t->callers();
   for (auto& pc : pcs)
@@ -122,6 +121,24 @@ std::vector<uintptr_t> goroutine_pcs() {
   if (t->is_main()) pcs.push_back(main_frame().pc());
   pcs.push_back(goexit_frame().pc());
   return pcs;
+}
+
+// A goroutine's frames as Go's traceback prints them: the run-time's own frames hidden, but for
+// the panic.
+std::string trace_text(const vm::Thread* t) {
+  std::string s;
+  if (!t) return s;
+  for (uintptr_t pc : goroutine_pcs(t)) {
+    const vm::Func* f = vm::func_for_pc(pc);
+    if (!f) continue;
+    bool panic = f == gopanic_frame().fn;
+    if (!panic && f->name.compare(0, 8, "runtime.") == 0) continue;
+    char off[32];
+    std::snprintf(off, sizeof off, " +0x%zx", size_t(pc - uintptr_t(f->body->code.data())));
+    s += (panic ? std::string("panic(...)") : f->name + "()") + "\n\t" + site_file(f, pc - 1) + ":" +
+         std::to_string(line_at_pc(f, pc - 1)) + off + "\n";
+  }
+  return s + t->created_by();
 }
 
 }  // namespace
@@ -166,20 +183,10 @@ void register_symtab_natives() {
     for (size_t i = skip; i < pcs.size() && n < a->pc.len; i++) out[n++] = pcs[i];
     *static_cast<int64_t*>(r) = n;
   });
-  stdlib::native("runtime", "stackText", [](const void*, void* r) {
-    // As Go's traceback prints it: the run-time's own frames hidden, but for the panic.
-    std::string s = "goroutine " + std::to_string(rt::goid()) + " [running]:\n";
-    for (uintptr_t pc : goroutine_pcs()) {
-      const vm::Func* f = vm::func_for_pc(pc);
-      if (!f) continue;
-      bool panic = f == gopanic_frame().fn;
-      if (!panic && f->name.compare(0, 8, "runtime.") == 0) continue;
-      char off[32];
-      std::snprintf(off, sizeof off, " +0x%zx", size_t(pc - uintptr_t(f->body->code.data())));
-      s += (panic ? std::string("panic(...)") : f->name + "()") + "\n\t" + site_file(f, pc - 1) + ":" +
-           std::to_string(line_at_pc(f, pc - 1)) + off + "\n";
-    }
-    if (vm::Thread* t = vm::Thread::current()) s += t->created_by();
+  stdlib::native("runtime", "stackText", [](const void* p, void* r) {
+    std::string s = "goroutine " + std::to_string(rt::goid()) + " [running]:\n" + trace_text(vm::Thread::current());
+    if (*static_cast<const bool*>(p))
+      s += rt::other_goroutines_text([](void* t) { return trace_text(static_cast<vm::Thread*>(t)); });
     *static_cast<rt::GoString*>(r) = vm::gostr(s);
   });
 }
