@@ -248,8 +248,8 @@ Place FuncGen::place(Expr* e) {
     }
     case NodeKind::SelectorExpr: {
       auto* s = static_cast<SelectorExpr*>(e);
-      if (!s->selection) return place(s->sel);
-      if (s->selection->kind == T::Selection::FieldVal) {
+      if (!s->selection && !s->cval) return place(s->sel);  // a package's variable
+      if (s->selection && s->selection->kind == T::Selection::FieldVal) {
         T::Type* xt = s->x->type;
         Place base;
         if (auto* pt = xt->underlying()->as<T::Pointer>()) {

@@ -162,7 +162,7 @@ TEST(Iface, ItabsAndAssertions) {
       {[&] { assert_iface(rany, nil, ri); }, "interface conversion: interface is nil, not main.I"},
       {[&] { assert_iface(ri, s, rj); }, "interface conversion: string is not main.J: missing method M"},
       {[&] { assert_iface(ri, tv, rj); }, "interface conversion: main.T is not main.J: missing method N"},
-      {[&] { assert_eface(type_of(t.error()), nil, ri); }, "interface conversion: error is nil, not main.I"},
+      {[&] { assert_eface(type_of(t.error()), nil, ri); }, "interface conversion: interface is nil, not main.I"},
       {[&] { assert_type(ri, tv, type_of(t.named("T", t.strct({}))), &out); },
        "interface conversion: main.I is main.T, not main.T (types from different scopes)"},
       {[&] { GoIface r = assert_iface(rany, tv, ri); EXPECT_EQ(r.itab, tab); }, "no panic"},

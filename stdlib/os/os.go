@@ -332,6 +332,13 @@ func (f *File) Truncate(size int64) error {
 	return f.wrapErr("truncate", syscall.Ftruncate(f.fd, size))
 }
 
+func (f *File) Chown(uid, gid int) error {
+	if err := f.checkValid("chown"); err != nil {
+		return err
+	}
+	return f.wrapErr("chown", syscall.Fchown(f.fd, uid, gid))
+}
+
 func (f *File) Chmod(mode FileMode) error {
 	if err := f.checkValid("chmod"); err != nil {
 		return err
@@ -1169,6 +1176,11 @@ func Getuid() int     { return syscall.Getuid() }
 func Geteuid() int    { return syscall.Geteuid() }
 func Getgid() int     { return syscall.Getgid() }
 func Getegid() int    { return syscall.Getegid() }
+
+func Getgroups() ([]int, error) {
+	gids, err := syscall.Getgroups()
+	return gids, NewSyscallError("getgroups", err)
+}
 func Getpagesize() int { return 4096 }
 
 func Executable() (string, error) { return Readlink("/proc/self/exe") }
@@ -1224,12 +1236,13 @@ func (p *Process) Wait() (*ProcessState, error) {
 		return nil, syscall.EINVAL
 	}
 	var status syscall.WaitStatus
-	pid, e := syscall.Wait4(p.Pid, &status, 0, nil)
+	var rusage syscall.Rusage
+	pid, e := syscall.Wait4(p.Pid, &status, 0, &rusage)
 	if e != nil {
 		return nil, NewSyscallError("wait", e)
 	}
 	p.done = true
-	return &ProcessState{pid: pid, status: status}, nil
+	return &ProcessState{pid: pid, status: status, rusage: &rusage}, nil
 }
 
 func (p *Process) Signal(sig Signal) error {
@@ -1258,13 +1271,22 @@ func (p *Process) Release() error { p.Pid = -1; return nil }
 type ProcessState struct {
 	pid    int
 	status syscall.WaitStatus
+	rusage *syscall.Rusage
+}
+
+func (p *ProcessState) UserTime() time.Duration {
+	return time.Duration(p.rusage.Utime.Nano()) * time.Nanosecond
+}
+
+func (p *ProcessState) SystemTime() time.Duration {
+	return time.Duration(p.rusage.Stime.Nano()) * time.Nanosecond
 }
 
 func (p *ProcessState) Pid() int        { return p.pid }
 func (p *ProcessState) Exited() bool    { return p.status.Exited() }
 func (p *ProcessState) Success() bool   { return p.status.ExitStatus() == 0 }
 func (p *ProcessState) Sys() any        { return p.status }
-func (p *ProcessState) SysUsage() any   { return nil }
+func (p *ProcessState) SysUsage() any   { return p.rusage }
 func (p *ProcessState) ExitCode() int {
 	if p == nil {
 		return -1

@@ -199,6 +199,7 @@ func getwd() (string, int)
 func chdir(path string) int
 func chmod(path string, mode uint32) int
 func fchmod(fd int, mode uint32) int
+func fchown(fd int, uid, gid int) int
 func chown(path string, uid, gid int) int
 func lchown(path string, uid, gid int) int
 func symlink(oldpath, newpath string) int
@@ -251,6 +252,7 @@ func Rename(from, to string) error                { return errnoErr(rename(from,
 func Chdir(path string) error                     { return errnoErr(chdir(path)) }
 func Chmod(path string, mode uint32) error        { return errnoErr(chmod(path, mode)) }
 func Fchmod(fd int, mode uint32) error            { return errnoErr(fchmod(fd, mode)) }
+func Fchown(fd int, uid, gid int) error           { return errnoErr(fchown(fd, uid, gid)) }
 func Chown(path string, uid, gid int) error       { return errnoErr(chown(path, uid, gid)) }
 func Lchown(path string, uid, gid int) error      { return errnoErr(lchown(path, uid, gid)) }
 func Symlink(oldpath, newpath string) error       { return errnoErr(symlink(oldpath, newpath)) }
@@ -352,7 +354,7 @@ type ProcAttr struct {
 }
 
 func spawn(argv0 string, argv, env []string, dir string, files []uintptr, setpgid bool) (int, int)
-func wait4(pid int) (int, uint32, int)
+func wait4(pid, options int, ru []int64) (int, uint32, int)
 
 func ForkExec(argv0 string, argv []string, attr *ProcAttr) (pid int, err error) {
 	if attr == nil {
@@ -368,14 +370,73 @@ func ForkExec(argv0 string, argv []string, attr *ProcAttr) (pid int, err error) 
 }
 
 func Wait4(pid int, wstatus *WaitStatus, options int, rusage *Rusage) (wpid int, err error) {
-	wpid, st, e := wait4(pid)
+	var ru []int64
+	if rusage != nil {
+		ru = make([]int64, 18)
+	}
+	wpid, st, e := wait4(pid, options, ru)
 	if wstatus != nil {
 		*wstatus = WaitStatus(st)
+	}
+	if rusage != nil && e == 0 {
+		*rusage = Rusage{Timeval{ru[0], ru[1]}, Timeval{ru[2], ru[3]}, ru[4], ru[5], ru[6], ru[7], ru[8], ru[9],
+			ru[10], ru[11], ru[12], ru[13], ru[14], ru[15], ru[16], ru[17]}
 	}
 	return wpid, errnoErr(e)
 }
 
-type Rusage struct{}
+type Rusage struct {
+	Utime    Timeval
+	Stime    Timeval
+	Maxrss   int64
+	Ixrss    int64
+	Idrss    int64
+	Isrss    int64
+	Minflt   int64
+	Majflt   int64
+	Nswap    int64
+	Inblock  int64
+	Oublock  int64
+	Msgsnd   int64
+	Msgrcv   int64
+	Nsignals int64
+	Nvcsw    int64
+	Nivcsw   int64
+}
+
+type Timeval struct {
+	Sec  int64
+	Usec int64
+}
+
+func (tv *Timeval) Unix() (sec int64, nsec int64) { return tv.Sec, tv.Usec * 1000 }
+
+func (tv *Timeval) Nano() int64 { return tv.Sec*1e9 + tv.Usec*1000 }
+
+func NsecToTimeval(nsec int64) Timeval {
+	nsec += 999 // round up to microsecond
+	usec := nsec % 1e9 / 1e3
+	sec := nsec / 1e9
+	if usec < 0 {
+		usec += 1e6
+		sec--
+	}
+	return Timeval{Sec: sec, Usec: usec}
+}
+
+func Getgroups() (gids []int, err error) {
+	g, e := getgroups()
+	if e != 0 {
+		return nil, errnoErr(e)
+	}
+	gids = make([]int, len(g))
+	for i, v := range g {
+		gids[i] = int(v)
+	}
+	return gids, nil
+}
+
+func getgroups() ([]int64, int)
 
 func Exec(argv0 string, argv []string, envv []string) error {
 	return ENOSYS

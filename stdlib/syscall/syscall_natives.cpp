@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,11 +111,22 @@ IntErr spawn(std::string argv0, std::vector<std::string> argv, std::vector<std::
   return {pid, 0};
 }
 
-std::tuple<go::Int, uint32_t, go::Int> wait4(go::Int pid) {
+// ru: the 18 words of a Go syscall.Rusage (two Timevals, then the counters), filled when given.
+std::tuple<go::Int, uint32_t, go::Int> wait4(go::Int pid, go::Int options, go::Slice<int64_t> ru) {
   int st = 0;
+  struct rusage u {};
   for (;;) {
-    pid_t r = ::waitpid(pid_t(pid), &st, 0);
-    if (r >= 0) return {r, uint32_t(st), 0};
+    pid_t r = ::wait4(pid_t(pid), &st, int(options), &u);
+    if (r >= 0) {
+      if (ru.size() >= 18) {
+        int64_t* w = ru.data();
+        const long c[] = {u.ru_maxrss, u.ru_ixrss, u.ru_idrss, u.ru_isrss, u.ru_minflt, u.ru_majflt, u.ru_nswap,
+                          u.ru_inblock, u.ru_oublock, u.ru_msgsnd, u.ru_msgrcv, u.ru_nsignals, u.ru_nvcsw, u.ru_nivcsw};
+        w[0] = u.ru_utime.tv_sec, w[1] = u.ru_utime.tv_usec, w[2] = u.ru_stime.tv_sec, w[3] = u.ru_stime.tv_usec;
+        for (int i = 0; i < 14; i++) w[4 + i] = c[i];
+      }
+      return {r, uint32_t(st), 0};
+    }
     if (errno != EINTR) return {-1, 0, errno};
   }
 }
@@ -210,6 +222,17 @@ void register_syscall_natives() {
   bind<[](std::string path) { return sys([&] { return ::chdir(path.c_str()); }); }>(P, "chdir");
   bind<[](std::string path, uint32_t m) { return sys([&] { return ::chmod(path.c_str(), mode_t(m)); }); }>(P, "chmod");
   bind<[](go::Int fd, uint32_t m) { return sys([&] { return ::fchmod(int(fd), mode_t(m)); }); }>(P, "fchmod");
+  bind<[](go::Int fd, go::Int u, go::Int g) { return sys([&] { return ::fchown(int(fd), uid_t(u), gid_t(g)); }); }>(P, "fchown");
+  bind<[]() -> std::tuple<std::vector<int64_t>, go::Int> {
+    int n = ::getgroups(0, nullptr);
+    std::vector<int64_t> out;
+    if (n < 0) return std::make_tuple(out, go::Int(errno));
+    std::vector<gid_t> g(size_t(n) + 1);
+    n = ::getgroups(int(g.size()), g.data());
+    if (n < 0) return std::make_tuple(out, go::Int(errno));
+    out.assign(g.begin(), g.begin() + n);
+    return std::make_tuple(out, go::Int(0));
+  }>(P, "getgroups");
   bind<[](std::string path, go::Int u, go::Int g) {
     return sys([&] { return ::chown(path.c_str(), uid_t(u), gid_t(g)); });
   }>(P, "chown");

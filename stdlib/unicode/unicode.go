@@ -154,6 +154,21 @@ type d [MaxCase]rune
 
 type SpecialCase []CaseRange
 
+// CaseRanges: the case mappings of every letter that has one, by range.
+var CaseRanges = caseRanges()
+
+func caseRangesData() []uint32
+
+func caseRanges() []CaseRange {
+	data := caseRangesData()
+	cr := make([]CaseRange, len(data)/5)
+	for i := range cr {
+		e := data[5*i:]
+		cr[i] = CaseRange{e[0], e[1], d{rune(e[2]), rune(e[3]), rune(e[4])}}
+	}
+	return cr
+}
+
 func mapCase(c int, r rune, ranges []CaseRange) (rune, bool) {
 	if c < 0 || MaxCase <= c {
 		return ReplacementChar, false

@@ -4,6 +4,7 @@
 #include "stdlib/bind.h"
 #include "stdlib/natives.h"
 #include "stdlib/unicode/unicode.h"
+#include "stdlib/unicode/unicode_tables.h"
 #include "stdlib/unicode/utf8/utf8.h"
 
 namespace zerl::stdlib {
@@ -46,6 +47,16 @@ void register_unicode_natives() {
   MAP(ToTitle);
   MAP(SimpleFold);
   bind<[](go::Int c, go::Rune r) { return go::Rune(uc::To(int(c), uc::Rune(r))); }>("unicode", "To");
+  // CaseRanges as lo, hi and the three deltas of each range.
+  bind<[]() {
+    std::vector<uint32_t> d;
+    d.reserve(5 * uc::kCaseRangesCount);
+    for (size_t i = 0; i < uc::kCaseRangesCount; i++) {
+      const uc::CaseRange& c = uc::kCaseRanges[i];
+      d.insert(d.end(), {c.lo, c.hi, uint32_t(c.delta[0]), uint32_t(c.delta[1]), uint32_t(c.delta[2])});
+    }
+    return d;
+  }>("unicode", "caseRangesData");
   // fold: -1 a category, script or property; 0 FoldCategory; 1 FoldScript.
   bind<[](std::string_view name, go::Int fold) {
     const uc::RangeTable* t = fold == 0   ? uc::FoldCategory(name)

@@ -2,12 +2,17 @@
 package md5
 
 import (
+	"crypto"
 	"crypto/internal/digest"
 	"hash"
 )
 
 const Size = 16
 const BlockSize = 64
+
+func init() {
+	crypto.RegisterHash(crypto.MD5, New)
+}
 
 func New() hash.Hash { return digest.New(digest.MD5, Size, BlockSize) }
 

@@ -2,12 +2,17 @@
 package sha1
 
 import (
+	"crypto"
 	"crypto/internal/digest"
 	"hash"
 )
 
 const Size = 20
 const BlockSize = 64
+
+func init() {
+	crypto.RegisterHash(crypto.SHA1, New)
+}
 
 func New() hash.Hash { return digest.New(digest.SHA1, Size, BlockSize) }
 

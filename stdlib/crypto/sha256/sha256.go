@@ -2,6 +2,7 @@
 package sha256
 
 import (
+	"crypto"
 	"crypto/internal/digest"
 	"hash"
 )
@@ -9,6 +10,11 @@ import (
 const Size = 32
 const Size224 = 28
 const BlockSize = 64
+
+func init() {
+	crypto.RegisterHash(crypto.SHA224, New224)
+	crypto.RegisterHash(crypto.SHA256, New)
+}
 
 func New() hash.Hash    { return digest.New(digest.SHA256, Size, BlockSize) }
 func New224() hash.Hash { return digest.New(digest.SHA224, Size224, BlockSize) }

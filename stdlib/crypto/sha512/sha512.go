@@ -2,6 +2,7 @@
 package sha512
 
 import (
+	"crypto"
 	"crypto/internal/digest"
 	"hash"
 )
@@ -13,6 +14,13 @@ const (
 	Size384   = 48
 	BlockSize = 128
 )
+
+func init() {
+	crypto.RegisterHash(crypto.SHA384, New384)
+	crypto.RegisterHash(crypto.SHA512, New)
+	crypto.RegisterHash(crypto.SHA512_224, New512_224)
+	crypto.RegisterHash(crypto.SHA512_256, New512_256)
+}
 
 func New() hash.Hash        { return digest.New(digest.SHA512, Size, BlockSize) }
 func New384() hash.Hash     { return digest.New(digest.SHA384, Size384, BlockSize) }

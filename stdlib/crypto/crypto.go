@@ -1,0 +1,96 @@
+// Package crypto: the common names of hash functions and the interfaces of keys; the hash
+// packages register their constructors here.
+package crypto
+
+import (
+	"hash"
+	"io"
+	"strconv"
+)
+
+type Hash uint
+
+const (
+	MD4 Hash = 1 + iota
+	MD5
+	SHA1
+	SHA224
+	SHA256
+	SHA384
+	SHA512
+	MD5SHA1
+	RIPEMD160
+	SHA3_224
+	SHA3_256
+	SHA3_384
+	SHA3_512
+	SHA512_224
+	SHA512_256
+	BLAKE2s_256
+	BLAKE2b_256
+	BLAKE2b_384
+	BLAKE2b_512
+	maxHash
+)
+
+var hashNames = [maxHash]string{"", "MD4", "MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512",
+	"MD5+SHA1", "RIPEMD-160", "SHA3-224", "SHA3-256", "SHA3-384", "SHA3-512", "SHA-512/224",
+	"SHA-512/256", "BLAKE2s-256", "BLAKE2b-256", "BLAKE2b-384", "BLAKE2b-512"}
+
+var digestSizes = [maxHash]uint8{0, 16, 16, 20, 28, 32, 48, 64, 36, 20, 28, 32, 48, 64, 28, 32, 32, 32, 48, 64}
+
+func (h Hash) HashFunc() Hash { return h }
+
+func (h Hash) String() string {
+	if h > 0 && h < maxHash {
+		return hashNames[h]
+	}
+	return "unknown hash value " + strconv.Itoa(int(h))
+}
+
+func (h Hash) Size() int {
+	if h > 0 && h < maxHash {
+		return int(digestSizes[h])
+	}
+	panic("crypto: Size of unknown hash function")
+}
+
+var hashes = make([]func() hash.Hash, maxHash)
+
+func (h Hash) New() hash.Hash {
+	if h > 0 && h < maxHash {
+		if f := hashes[h]; f != nil {
+			return f()
+		}
+	}
+	panic("crypto: requested hash function #" + strconv.Itoa(int(h)) + " is unavailable")
+}
+
+func (h Hash) Available() bool { return h < maxHash && hashes[h] != nil }
+
+func RegisterHash(h Hash, f func() hash.Hash) {
+	if h >= maxHash {
+		panic("crypto: RegisterHash of unknown hash function")
+	}
+	hashes[h] = f
+}
+
+type PublicKey any
+
+type PrivateKey any
+
+type Signer interface {
+	Public() PublicKey
+	Sign(rand io.Reader, digest []byte, opts SignerOpts) (signature []byte, err error)
+}
+
+type SignerOpts interface {
+	HashFunc() Hash
+}
+
+type Decrypter interface {
+	Public() PublicKey
+	Decrypt(rand io.Reader, msg []byte, opts DecrypterOpts) (plaintext []byte, err error)
+}
+
+type DecrypterOpts any
