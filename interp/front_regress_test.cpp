@@ -51,3 +51,42 @@ TEST(FrontRegress, EachInputGivesItsOutcome) {
 }
 
 }  // namespace
+
+namespace {
+
+// Script text with errors declares nothing: the next text neither sees its names nor compiles
+// its functions (their syntax tree is gone).
+TEST(FrontRegress, ScriptTextWithErrorsDeclaresNothing) {
+  struct Step {
+    const char* text;
+    const char* error;  // "" when the text must run
+  };
+  const Step steps[] = {
+      {"func f() int { return g() }", "undefined: g"},
+      {"f()", "undefined: f"},
+      {"x := 5", ""},
+      {"x := \"s\"; y := nope", "undefined: nope"},
+      {"z := x + 1", ""},
+      {"type T int; var bad T = \"s\"", "cannot use"},
+      {"var t T", "undefined: T"},
+      {"func g() int { return z }", ""},
+      {"func f() int { return g() }", ""},
+      {"w := f()", ""},
+  };
+  zerl::Interpreter interp;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.text);
+    zerl::EvalResult r = interp.eval(s.text);
+    if (*s.error) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_NE(r.error.find(s.error), std::string::npos) << r.error;
+    } else {
+      EXPECT_TRUE(r.ok) << r.error;
+    }
+  }
+  zerl::EvalResult r = interp.eval("w");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.value_text, "6");
+}
+
+}  // namespace

@@ -25,10 +25,22 @@ const std::vector<syntax::Node*>& Checker::script_stmts() const { return impl_->
 
 bool Checker::check(syntax::File* file) {
   size_t before = errors_.size();
+  // Script text with errors leaves the top scope as it found it: what the text declared refers
+  // to a syntax tree that is not kept, and is never compiled.
+  bool script = file->is_script();
+  std::map<std::string, Object*, std::less<>> names;
+  if (script && pkg_) names = pkg_->scope->names();
+  size_t nfuncs = funcs_.size(), ninit = init_order_.size();
   impl_->check_file(file);
   std::stable_sort(errors_.begin() + before, errors_.end(),
                    [](const TypeError& a, const TypeError& b) { return a.pos < b.pos; });
-  return errors_.size() == before;
+  bool ok = errors_.size() == before;
+  if (!ok && script && pkg_) {
+    pkg_->scope->restore(std::move(names));
+    funcs_.resize(nfuncs);
+    init_order_.resize(ninit);
+  }
+  return ok;
 }
 
 namespace {

@@ -396,6 +396,8 @@ class Scope {
   // Replaces any earlier object of the same name (script text may declare a name again).
   void replace(Object* obj);
   const std::map<std::string, Object*, std::less<>>& names() const { return names_; }
+  // Puts back names() as an earlier copy had them.
+  void restore(std::map<std::string, Object*, std::less<>> names) { names_ = std::move(names); }
 
  private:
   std::map<std::string, Object*, std::less<>> names_;
