@@ -401,13 +401,12 @@ void Impl::collect_objects(File* f) {
 }
 
 void Impl::unused_imports() {
-  // generic code is checked per instance: an import that only an uninstantiated generic uses is
-  // used all the same
+  // generic code is checked per instance: an import that only a generic's body uses is used
+  // whether or not the generic is instantiated
   auto mark = [&](Ident* id) {
     if (auto* pn = file_scope->lookup(id->name) ? file_scope->lookup(id->name)->as<PkgName>() : nullptr) pn->used = true;
   };
   for (auto& [obj, g] : generics) {
-    if (!g.instances.empty()) continue;
     if (auto* f = obj->as<Func>(); f && f->decl) syntax::for_each_ident(f->decl, mark);
     if (g.tspec) {
       syntax::for_each_ident(g.tspec, mark);

@@ -257,6 +257,10 @@ struct CheckerImpl {
   syntax::Arena inst_arena;           // the copies of generic declarations
   int inst_body_depth = 0;            // > 0 while the body of an instance is checked
   int inst_nesting = 0;               // instances whose declaration is being checked
+  // How many instance bodies led to an instance (an unbounded chain, f[T] instantiating
+  // f[[]T], is an instantiation cycle); inst_gen is that of the body being checked.
+  int inst_gen = 0;
+  std::unordered_map<Object*, int> gen_of;
   int constraint_ctx = 0;             // > 0 in a constraint, where `comparable` may appear
   bool generic_ok_next = false;
   Expr* partial_ok_for = nullptr;     // an IndexExpr that may instantiate partially (a call's callee)       // the next raw_expr may yield an uninstantiated generic
@@ -271,6 +275,7 @@ struct CheckerImpl {
     return n && !n->tparams.empty();
   }
   bool generic_method(FuncDecl* fd);
+  void generic_method_sig(FuncDecl* fd, DeclInfo* d);
   bool unify(Type* x, Type* y, const std::vector<TypeParam*>& tps, std::vector<Type*>& bound, int depth);
   Type* instantiate_type(Named* gen, const std::vector<Type*>& targs, Pos pos);
   Type* instance_type_expr(IndexExpr* e, Operand& x);  // x: the generic type

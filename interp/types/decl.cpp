@@ -216,6 +216,13 @@ void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
     g.tparams = declare_tparams(spec->type_params, tscope, &g.params_str);
     n->tparams = g.tparams;
     if (spec->is_alias()) error(spec->name->pos, "generic type cannot be alias");
+    // the declaration in terms of its type parameters, for its mistakes (instances use copies)
+    later.push_back([this, spec, tscope] {
+      Scope* saved = scope;
+      scope = tscope;
+      typ(spec->ttype);
+      scope = saved;
+    });
     return;
   }
   if (spec->is_alias()) {
@@ -274,7 +281,10 @@ void Impl::type_decl(TypeName* obj, TypeSpec* spec) {
 void Impl::func_decl(Func* obj, DeclInfo* d) {
   FuncDecl* fd = d->fdecl;
   obj->type = invalid_type();
-  if (fd->recv && generic_method(fd) && !d->instance) return;  // checked with each instance of its type
+  if (fd->recv && generic_method(fd) && !d->instance) {
+    generic_method_sig(fd, d);  // the body is checked with each instance of its type
+    return;
+  }
   if (fd->ftype->type_params && !fd->ftype->type_params->list.empty()) {
     if (fd->recv) {
       error(fd->ftype->type_params->pos, "methods cannot have type parameters");
@@ -337,10 +347,15 @@ void Impl::func_decl(Func* obj, DeclInfo* d) {
     }
   }
   if (!fd->body) return;
-  later.push_back([this, sig, fd, d, fscope] {
+  auto git = gen_of.find(obj);
+  int gen_no = git == gen_of.end() ? 0 : git->second;
+  later.push_back([this, sig, fd, d, fscope, gen_no] {
     Scope* saved_scope = scope;
+    int saved_gen = inst_gen;
     scope = fscope;
+    inst_gen = gen_no;
     func_body(sig, fd->body, d, fscope);
+    inst_gen = saved_gen;
     scope = saved_scope;
   });
 }

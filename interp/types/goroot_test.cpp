@@ -156,9 +156,9 @@ TEST(GoRoot, RunProgramsTypeCheck) {
   EXPECT_TRUE(failures.empty()) << failures;
 }
 
-// `// compile` programs (also test/fixedbugs) must type-check too; generic ones are skipped.
+// `// compile` programs (also test/fixedbugs and test/typeparam) must type-check too.
 TEST(GoRoot, CompileProgramsTypeCheck) {
-  auto progs = programs({"", "ken", "chan", "interface", "fixedbugs"}, "// compile");
+  auto progs = programs({"", "ken", "chan", "interface", "fixedbugs", "typeparam"}, "// compile");
   auto exceptions = read_list(kData + "/compile_exceptions.txt");
   int ok = 0, missing = 0, generic = 0, excepted = 0;
   std::string failures;
@@ -186,8 +186,8 @@ TEST(GoRoot, CompileProgramsTypeCheck) {
 
 TEST(GoRoot, ErrorCheckPrograms) {
   int diag = 0, plain_skipped = 0;
-  auto progs = programs({"", "ken", "chan", "interface", "fixedbugs"}, "// errorcheck");
-  auto plain = programs({"", "ken", "chan", "interface", "fixedbugs"}, "// errorcheck", true, &plain_skipped);
+  auto progs = programs({"", "ken", "chan", "interface", "fixedbugs", "typeparam"}, "// errorcheck");
+  auto plain = programs({"", "ken", "chan", "interface", "fixedbugs", "typeparam"}, "// errorcheck", true, &plain_skipped);
   std::set<std::string> plain_set(plain.begin(), plain.end());
   std::string list_path = kData + "/errorcheck_pass.txt";
   auto listed = read_list(list_path);

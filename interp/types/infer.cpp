@@ -299,7 +299,6 @@ void Impl::func_instance(Operand& x, IndexExpr* e, bool in_call) {
   }
   Func* inst = instantiate_func(gen, targs);
   if (!inst) {
-    error(e->pos, "instantiation cycle");
     x.mode = ExprMode::Invalid;
     return;
   }
@@ -358,7 +357,6 @@ void Impl::generic_call(Operand& x, CallExpr* e) {
   }
   Func* inst = instantiate_func(gen, targs);
   if (!inst) {
-    error(e->pos, "instantiation cycle");
     x.mode = ExprMode::Invalid;
     return;
   }

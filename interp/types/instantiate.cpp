@@ -10,6 +10,7 @@ namespace zerl::types {
 
 namespace {
 constexpr int kMaxInstanceNesting = 64;
+constexpr int kMaxInstanceGeneration = 32;
 
 // The type parameter names of a method's receiver: T, U of `(l *List[T, U])`.
 std::vector<std::string> recv_tparam_names(FuncDecl* fd) {
@@ -82,6 +83,35 @@ Impl* Impl::owner_of(Object* o) {
 }
 
 Impl::Generic& Impl::generic_of(Object* o) { return owner_of(o)->generics[o]; }
+
+// A method of a generic type, in terms of the type's parameters (named as its receiver names
+// them): its signature's mistakes are reported once.
+void Impl::generic_method_sig(FuncDecl* fd, DeclInfo* d) {
+  Expr* rt = unparen(fd->recv->list[0]->ftype);
+  if (auto* s = rt->as<StarExpr>()) rt = unparen(s->x);
+  auto* ie = rt->as<IndexExpr>();
+  auto* id = ie ? unparen(ie->x)->as<Ident>() : nullptr;
+  Object* o = id ? d->file_scope->lookup(id->name) : nullptr;
+  auto* tn = o ? o->as<TypeName>() : nullptr;
+  if (!tn) return;
+  obj_decl(tn);
+  if (!is_generic_type(tn->type)) return;
+  auto& g = generic_of(tn);
+  if (ie->indices.size() != g.tparams.size()) {
+    error(ie->x->pos, "got " + std::to_string(ie->indices.size()) + " type parameters, but receiver base type declares " +
+                          std::to_string(g.tparams.size()));
+    return;
+  }
+  name_blank_recv_tparams(fd);
+  std::vector<Type*> own(g.tparams.begin(), g.tparams.end());
+  Scope* tscope = bind_tparams(d->file_scope, recv_tparam_names(fd), own);
+  Scope* fscope = ctx.make_scope(tscope);
+  fscope->is_func = true;
+  Scope* saved = scope;
+  scope = tscope;
+  func_type(fd->ftype, fd->recv, fscope, nullptr);
+  scope = saved;
+}
 
 bool Impl::generic_method(FuncDecl* fd) { return !recv_tparam_names(fd).empty(); }
 
@@ -191,8 +221,8 @@ Type* Impl::instantiate_type(Named* gen, const std::vector<Type*>& targs, Pos po
   auto& g = generic_of(gen->obj);
   for (auto& [args, o] : g.instances)
     if (same_targs(args, targs)) return o->type;
-  if (inst_nesting >= kMaxInstanceNesting) {
-    error(pos, "instantiation cycle");
+  if (inst_nesting >= kMaxInstanceNesting || inst_gen >= kMaxInstanceGeneration) {
+    error(g.tparams.empty() ? pos : g.tparams[0]->obj->pos, "instantiation cycle");
     return invalid_type();
   }
   auto* tn = ctx.make_obj<TypeName>(gen->obj->name);
@@ -204,6 +234,7 @@ Type* Impl::instantiate_type(Named* gen, const std::vector<Type*>& targs, Pos po
   n->origin = gen;
   n->targs = targs;
   g.instances.push_back({targs, tn});
+  gen_of[tn] = inst_gen + 1;
   // a type argument that is still a type parameter (List[T] in a generic signature) makes an
   // instance that only serves inference and substitution: no methods, no checks
   bool concrete = true;
@@ -226,6 +257,7 @@ Type* Impl::instantiate_type(Named* gen, const std::vector<Type*>& targs, Pos po
       d->fdecl = cl;
       d->instance = true;
       d->order = order_counter++;
+      gen_of[m] = inst_gen + 1;
       decls[m] = d;
       color[m] = Color::White;
       bool dup = false;
@@ -270,7 +302,10 @@ Func* Impl::instantiate_func(Func* gen, const std::vector<Type*>& targs) {
   auto& g = generic_of(gen);
   for (auto& [args, o] : g.instances)
     if (same_targs(args, targs)) return static_cast<Func*>(o);
-  if (inst_nesting >= kMaxInstanceNesting) return nullptr;
+  if (inst_nesting >= kMaxInstanceNesting || inst_gen >= kMaxInstanceGeneration) {
+    error(g.tparams.empty() ? gen->pos : g.tparams[0]->obj->pos, "instantiation cycle");
+    return nullptr;
+  }
   FuncDecl* fd = gen->decl;
   auto* cl = syntax::clone(inst_arena, fd);
   cl->ftype->type_params = nullptr;
@@ -293,12 +328,17 @@ Func* Impl::instantiate_func(Func* gen, const std::vector<Type*>& targs) {
   scope = saved;
   f->type = sig;
   self->funcs_.push_back(cl);
+  int gen_no = inst_gen + 1;
+  gen_of[f] = gen_no;
   if (cl->body) {
     DeclInfo* d = g.decl;
-    later.push_back([this, sig, cl, d, fscope] {
+    later.push_back([this, sig, cl, d, fscope, gen_no] {
       Scope* saved_scope = scope;
+      int saved_gen = inst_gen;
       scope = fscope;
+      inst_gen = gen_no;
       func_body(sig, cl->body, d, fscope);
+      inst_gen = saved_gen;
       scope = saved_scope;
     });
   }

@@ -490,8 +490,13 @@ Interface* Impl::interface_type(InterfaceType* it, Named* def) {
     // embedded element: an interface, or a type-set term (~T, A | B, a non-interface type)
     Expr* te = f->ftype;
     if (te->kind == NodeKind::BinaryExpr || te->kind == NodeKind::UnaryExpr) {
-      iface->has_type_terms = true;
-      iface->unions.push_back(union_terms(te));
+      auto u = union_terms(te);
+      bool every_type = false;  // `any | int`: no restriction
+      for (const Term& t : u) every_type = every_type || !t.type;
+      if (!every_type) {
+        iface->has_type_terms = true;
+        iface->unions.push_back(std::move(u));
+      }
       continue;
     }
     constraint_ctx++;
