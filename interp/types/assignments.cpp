@@ -177,9 +177,7 @@ Type* Impl::assign_var(Expr* lhs, Operand& x) {
       error(lhs->pos, "cannot assign to struct field " + estr(lhs) + " in map");
       return nullptr;
     }
-    std::string why = z.mode == ExprMode::Constant ? "neither addressable nor a map index expression"
-                                                   : "neither addressable nor a map index expression";
-    error(lhs->pos, "cannot assign to " + estr(lhs) + " (" + why + ")");
+    error(start_pos(lhs), "cannot assign to " + describe(z));
     return nullptr;
   }
   assignment(x, z.type, "assignment");
@@ -342,7 +340,7 @@ void Impl::assign_vars(const std::vector<Expr*>& lhs, const std::vector<Expr*>& 
       if (!z.invalid() && !is_boolean(z.type) && !is_interface(z.type))
         error(lhs[1]->pos, "cannot use " + estr(rhs[0]) + " (untyped bool value) as " + tstr(z.type) + " value in assignment");
       else if (!z.invalid() && z.mode != ExprMode::Variable && z.mode != ExprMode::MapIndex)
-        error(lhs[1]->pos, "cannot assign to " + estr(lhs[1]) + " (neither addressable nor a map index expression)");
+        error(start_pos(lhs[1]), "cannot assign to " + describe(z));
     }
     record_comma_ok(*this, rhs[0], vt);
     return;

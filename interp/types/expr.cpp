@@ -43,7 +43,7 @@ std::string Impl::describe(const Operand& x) {
     case ExprMode::CommaOk: what = "comma, ok expression of type " + tstr(x.type); break;
     case ExprMode::Value:
       if (is_nil_type(x.type)) return es == "nil" ? "nil" : es + " (untyped nil)";
-      what = "value of type " + tstr(x.type);
+      what = x.type && is_untyped(x.type) ? tstr(x.type) + " value" : "value of type " + tstr(x.type);
       break;
   }
   if (es.empty()) return what;

@@ -110,7 +110,7 @@ void Impl::stmt(Stmt* s, int ctxt) {
       }
       if (is_stmt_call(es->x, x.mode)) return;
       if (script && (ctxt & kInScriptTop)) return;  // the value of a top-level expression is the result
-      error(es->x->pos, describe(x) + " is not used");
+      error(start_pos(es->x), describe(x) + " is not used");
       return;
     }
     case NodeKind::SendStmt: {
