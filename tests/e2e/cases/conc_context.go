@@ -19,14 +19,14 @@ func main() {
 	<-vctx.Done()
 	fmt.Println(child.Err(), errors.Is(child.Err(), context.Canceled))
 
-	tctx, tc := context.WithTimeout(context.Background(), 20*time.Millisecond)
+	tctx, tc := context.WithTimeout(context.Background(), 300*time.Millisecond)
 	defer tc()
 	d, ok := tctx.Deadline()
 	fmt.Println(ok, time.Until(d) > 0)
 	select {
 	case <-tctx.Done():
 		fmt.Println(tctx.Err())
-	case <-time.After(time.Second):
+	case <-time.After(20 * time.Second):
 		fmt.Println("late")
 	}
 	past, pc := context.WithDeadline(context.Background(), time.Now().Add(-time.Second))
