@@ -631,6 +631,7 @@ func chanmake(t *rtype, n int) unsafe.Pointer
 func chansend(c, v unsafe.Pointer, nb bool) bool
 func chanrecv(c, v unsafe.Pointer, nb bool) (selected, ok bool)
 func chanclose(c unsafe.Pointer)
+func rselect(cases []runtimeSelect, hasDefault bool) int
 func chanlen(c unsafe.Pointer) int
 func chancap(c unsafe.Pointer) int
 
@@ -1410,6 +1411,29 @@ func (it *MapIter) Value() Value {
 	return copyVal(it.m.typ.Elem().common(), it.m.flag.ro(), mapiterelem(it.it))
 }
 
+// SetIterKey assigns the iterator's current key to v, as v.Set(iter.Key()) does.
+func (v Value) SetIterKey(iter *MapIter) {
+	v.setIter(iter, "SetIterKey", "reflect.MapIter.SetKey", iter.Key)
+}
+
+// SetIterValue assigns the iterator's current element to v, as v.Set(iter.Value()) does.
+func (v Value) SetIterValue(iter *MapIter) {
+	v.setIter(iter, "SetIterValue", "reflect.MapIter.SetValue", iter.Value)
+}
+
+func (v Value) setIter(iter *MapIter, name, context string, cur func() Value) {
+	if iter.it == nil {
+		panic("reflect: Value." + name + " called before Next")
+	}
+	if !iter.ok {
+		panic("reflect: Value." + name + " called on exhausted iterator")
+	}
+	v.mustBeAssignable("reflect.Value." + name)
+	iter.m.mustBeExported("reflect.Value." + name)
+	x := cur().assignTo(context, v.typ)
+	typedmemmove(v.typ, v.ptr, x.ptr)
+}
+
 func (it *MapIter) Reset(v Value) {
 	if v.IsValid() {
 		v.mustBe(Map, "reflect.MapIter.Reset")
@@ -1578,6 +1602,104 @@ func (v Value) Send(x Value)              { v.send(x, false) }
 func (v Value) TrySend(x Value) bool      { return v.send(x, true) }
 func (v Value) Recv() (Value, bool)       { return v.recv(false) }
 func (v Value) TryRecv() (Value, bool)    { return v.recv(true) }
+
+type SelectDir int
+
+const (
+	_ SelectDir = iota
+	SelectSend
+	SelectRecv
+	SelectDefault
+)
+
+type SelectCase struct {
+	Dir  SelectDir
+	Chan Value
+	Send Value
+}
+
+// A case as the run-time select takes it: a nil channel is never ready.
+type runtimeSelect struct {
+	c, data unsafe.Pointer
+	ok      *bool
+	dir     int
+}
+
+// How Go's checks name the caller when it is not a method of Value.
+const selectCaller = "unknown method"
+
+// Select runs a select statement over cases: the index of the case that ran and, for a receive,
+// the value received and whether it came from a send.
+func Select(cases []SelectCase) (chosen int, recv Value, recvOK bool) {
+	if len(cases) > 65536 {
+		panic("reflect.Select: too many cases (max 65536)")
+	}
+	run := make([]runtimeSelect, 0, len(cases))
+	index := make([]int, 0, len(cases))
+	dflt := -1
+	var ok bool
+	for i, c := range cases {
+		var rc runtimeSelect
+		switch c.Dir {
+		case SelectDefault:
+			if dflt >= 0 {
+				panic("reflect.Select: multiple default cases")
+			}
+			if c.Chan.IsValid() {
+				panic("reflect.Select: default case has Chan value")
+			}
+			if c.Send.IsValid() {
+				panic("reflect.Select: default case has Send value")
+			}
+			dflt = i
+			continue
+		case SelectSend:
+			rc.dir = 1
+			if ch := c.Chan; ch.IsValid() {
+				ch.mustBe(Chan, selectCaller)
+				ch.mustBeExported(selectCaller)
+				if ch.typ.ChanDir()&SendDir == 0 {
+					panic("reflect.Select: SendDir case using recv-only channel")
+				}
+				v := c.Send
+				if !v.IsValid() {
+					panic("reflect.Select: SendDir case missing Send value")
+				}
+				v.mustBeExported(selectCaller)
+				v = v.assignTo("reflect.Select", ch.typ.Elem().common())
+				rc.c, rc.data = word(ch.ptr), v.ptr
+			}
+		case SelectRecv:
+			rc.dir = 2
+			if c.Send.IsValid() {
+				panic("reflect.Select: RecvDir case has Send value")
+			}
+			if ch := c.Chan; ch.IsValid() {
+				ch.mustBe(Chan, selectCaller)
+				ch.mustBeExported(selectCaller)
+				if ch.typ.ChanDir()&RecvDir == 0 {
+					panic("reflect.Select: RecvDir case using send-only channel")
+				}
+				rc.c, rc.data, rc.ok = word(ch.ptr), unsafe_New(ch.typ.Elem().common()), &ok
+			}
+		default:
+			panic("reflect.Select: invalid Dir")
+		}
+		run = append(run, rc)
+		index = append(index, i)
+	}
+	k := rselect(run, dflt >= 0)
+	if k < 0 {
+		return dflt, Value{}, false
+	}
+	chosen = index[k]
+	if run[k].dir == 2 {
+		et := cases[chosen].Chan.typ.Elem().common()
+		recv = Value{et, run[k].data, flag(et.Kind())}
+		recvOK = ok
+	}
+	return chosen, recv, recvOK
+}
 
 func (v Value) Close() {
 	v.mustBe(Chan, "reflect.Value.Close")

@@ -16,6 +16,7 @@
 #include "interp/runtime/map.h"
 #include "interp/runtime/panic.h"
 #include "interp/runtime/rtype.h"
+#include "interp/runtime/select.h"
 #include "interp/runtime/slice.h"
 #include "interp/types/checker.h"
 #include "interp/vm/native.h"
@@ -703,6 +704,10 @@ void register_value_natives() {
       res<bool>(r, 0) = true;
     }
     res<bool>(r, 1) = ok;
+  });
+  NATIVE("rselect") {
+    auto cases = arg<rt::GoSlice>(a, 0);
+    res<int64_t>(r, 0) = rt::select(static_cast<rt::SelectCase*>(cases.ptr), cases.len, arg<bool>(a, 24));
   });
   NATIVE("chanclose") { rt::chan_close(arg<rt::Chan*>(a, 0)); });
   NATIVE("chanlen") { res<int64_t>(r, 0) = rt::chan_len(arg<rt::Chan*>(a, 0)); });
