@@ -51,7 +51,16 @@ void gc_register_thread() {
 
 void gc_unregister_thread() { GC_unregister_my_thread(); }
 
-void gc_collect() { GC_gcollect(); }
+[[gnu::noinline]] void gc_clear_stack(size_t bytes) {
+  auto* buf = static_cast<char*>(__builtin_alloca(bytes));
+  std::memset(buf, 0, bytes);
+  asm volatile("" : : "r"(buf) : "memory");
+}
+
+void gc_collect() {
+  gc_clear_stack(64 << 10);  // the collector's frames start out clean
+  GC_gcollect();
+}
 
 size_t gc_heap_size() { return GC_get_heap_size(); }
 

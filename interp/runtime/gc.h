@@ -37,6 +37,10 @@ class RootList {
   std::mutex mu_;
 };
 
+// Zeroes `bytes` of stack below the caller: frames made there later start out clean instead of
+// holding dead words of earlier calls, which the collector would take for pointers.
+void gc_clear_stack(size_t bytes);
+
 // Runs a full collection (tests and runtime.GC).
 void gc_collect();
 size_t gc_heap_size();

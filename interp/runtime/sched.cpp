@@ -199,6 +199,8 @@ void* worker_main(void* p) {
     void* a = g->arg;
     g->arg = nullptr;
     e(a);
+    a = nullptr;
+    gc_clear_stack(16 << 10);  // a parked thread keeps no dead words of the goroutine it ran
     goroutine_exit(g);
   } while (wait_for_work(g));
   tl_g = nullptr;

@@ -346,6 +346,7 @@ void Thread::run_goroutine(void* closure, const void* args, int64_t size, int64_
         fn->native(base_fp + fn->params_off, base_fp);
       else
         fn->native_method(*reinterpret_cast<void**>(base_fp + fn->recv_off), base_fp + fn->params_off, base_fp);
+      top_ = stack_lo_;  // an idle thread's stack holds nothing live
       return;
     }
     frames_[nframes_++] = Frame{h, h->ip, base_fp, nullptr, nullptr, nullptr, false, true};
