@@ -1,6 +1,7 @@
 // The interpreter loop (Loop::run) and the frame, defer and panic machinery around it.
 #include "interp/vm/vm.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -379,8 +380,30 @@ void Thread::run_goroutine(void* closure, const void* args, int64_t size, int64_
   }
 }
 
+namespace {
+// The lowest address the C++ stack of this thread may reach before Go code called from C++
+// stops with Go's stack overflow, keeping room for one more level of host code.
+const char* cxx_stack_floor() {
+  thread_local const char* floor = [] {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return static_cast<const char*>(nullptr);
+    void* addr = nullptr;
+    size_t size = 0;
+    int rc = pthread_attr_getstack(&attr, &addr, &size);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) return static_cast<const char*>(nullptr);
+    return static_cast<const char*>(addr) + std::min<size_t>(size / 4, 256 << 10);
+  }();
+  return floor;
+}
+}  // namespace
+
 void Thread::call(void* closure, Func* method, const void* recv_word, const void* params, void* results,
                   Panic* by) {
+  // Go code that calls itself through host code (a String method printing its own receiver
+  // with fmt) nests on the C++ stack.
+  char here;
+  if (const char* floor = cxx_stack_floor(); floor && &here < floor) glue::fatal("stack overflow");
   Thread* saved = tl_current;
   tl_current = this;
   Func* fn = method ? method : static_cast<Closure*>(closure)->fn;
