@@ -528,6 +528,12 @@ std::string Thread::creator_text() const {
 }
 
 void Thread::start_panic(rt::GoEface v, bool goexit) {
+  // Each panic records the whole stack, so a deferred call that panics again at every level
+  // would cost the square of the depth before the stack ran out: stop as the stack would.
+  constexpr int kMaxNestedPanics = 4096;
+  int nested = 0;
+  for (const Panic* q = panicking_; q && nested <= kMaxNestedPanics; q = q->link) nested++;
+  if (nested > kMaxNestedPanics) glue::fatal("stack overflow");
   auto* p = static_cast<Panic*>(GC_MALLOC(sizeof(Panic)));
   p->value = v;
   p->goexit = goexit;
