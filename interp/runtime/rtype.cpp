@@ -15,6 +15,7 @@
 #include "interp/runtime/call.h"
 #include "interp/types/context.h"
 #include "interp/types/type.h"
+#include "interp/types/universe.h"
 
 namespace zerl::rt {
 
@@ -109,7 +110,7 @@ struct Speller {
     switch (t->kind) {
       case TypeKind::Basic: {
         auto* b = static_cast<Basic*>(t);
-        out += default_type(b)->as<Basic>()->name;
+        out += basic(default_type(b)->as<Basic>()->bkind)->name;  // byte and rune as uint8 and int32
         return;
       }
       case TypeKind::Pointer:
@@ -576,6 +577,11 @@ void fill(RType* r, Type* t) {
 
 const RType* type_of_locked(Type* t) {
   if (!t) return nullptr;
+  if (auto* b = t->as<Basic>(); b && b != basic(b->bkind)) {
+    const RType* r = type_of_locked(basic(b->bkind));  // byte, rune
+    __atomic_store_n(&t->rtype, const_cast<RType*>(r), __ATOMIC_RELEASE);
+    return r;
+  }
   if (void* c = __atomic_load_n(&t->rtype, __ATOMIC_ACQUIRE)) return static_cast<const RType*>(c);
   Speller key{true, {}};
   key.write(t);

@@ -74,13 +74,13 @@ TEST(Check, RecordedTypes) {
     const char* want;
   };
   const Case cases[] = {
-      {"var b byte = 'a' + 1; _ = b", "'a' + 1", "uint8 = 98"},
+      {"var b byte = 'a' + 1; _ = b", "'a' + 1", "byte = 98"},
       {"x := 1 << 3; _ = x", "1 << 3", "int = 8"},
       {"var f float64 = 1; _ = f", "1", "float64 = 1"},
       {"var f float32 = 0.1; _ = f", "0.1", "float32 = 0.1"},
       {"const c = 10; var x float32 = c / 4; _ = x", "c / 4", "float32 = 2"},
       {"var i interface{} = 1; _ = i", "1", "int = 1"},
-      {"var i interface{} = 'x'; _ = i", "'x'", "int32 = 120"},
+      {"var i interface{} = 'x'; _ = i", "'x'", "rune = 120"},
       {"var s uint = 2; y := 1 << s; _ = y", "1", "int = 1"},
       {"var s uint = 2; var y int64 = 1 << s; _ = y", "1", "int64 = 1"},
       {"var p *int; _ = p == nil", "nil", "*int"},
@@ -222,7 +222,7 @@ TEST(Check, Errors) {
       {"import \"nosuch/pkg\"\nfunc main() {}", "could not import nosuch/pkg (package nosuch/pkg is not in std)"},
       {"import \"fmt\"\nfunc main() { fmt.Nope() }", "undefined: fmt.Nope"},
       {"func main() { var b byte; b = 300; _ = b }",
-       "cannot use 300 (untyped int constant) as uint8 value in assignment (overflows)"},
+       "cannot use 300 (untyped int constant) as byte value in assignment (overflows)"},
       {"func main() { var i int = 1.5; _ = i }",
        "cannot use 1.5 (untyped float constant) as int value in variable declaration (truncated)"},
       {"func main() { x := 1; _ = x / 0 }", "invalid operation: division by zero"},
@@ -291,7 +291,7 @@ TEST(Check, Generics) {
       {"type P[K comparable, V any] struct{ k K; v V }\ntype T struct{}\nvar v = P[string, P[int, []T]]{}",
        "P[string, P[int, []T]]{}", "main.P[string,main.P[int,[]main.T]]"},
       {"type B[T any] struct{ x T }\nfunc (b B[T]) Get() T { return b.x }\ntype S struct{ B[rune] }\nvar v = S{}.Get()",
-       "S{}.Get()", "int32"},
+       "S{}.Get()", "rune"},
       {"type B[T any] struct{ x T }\nfunc (b *B[_]) Reset() {}\nvar v = (&B[int]{}).Reset", "(&B[int]{}).Reset", "func()"},
       // a generic function calling another with its own type parameter; a constraint with a method
       {"func A[T any](x T) []T { return B(x) }\nfunc B[U any](x U) []U { return []U{x} }\nvar v = A(true)", "A(true)", "[]bool"},

@@ -312,7 +312,7 @@ void Impl::index_expr(Operand& x, IndexExpr* e) {
           update_expr_type(x.expr, basic(BasicKind::String), true);
         }
         x.mode = ExprMode::Value;
-        x.type = basic(BasicKind::Uint8);
+        x.type = universe_byte();
       }
       break;
     case TypeKind::Array:

@@ -310,8 +310,12 @@ void Impl::switch_stmt(SwitchStmt* s, int ctxt) {
       }
       if (is_interface(x.type) && !is_interface(v.type) && !is_untyped(v.type)) update_expr_type(e, v.type, true);
       if (v.mode == ExprMode::Constant && v.val->kind != Constant::Bool) {
-        std::string key = constant_key(*v.val) + "@" + tstr(v.type);
-        auto [it, ok] = seen.emplace(key, e->pos);
+        Type* kt = v.type;
+        if (auto* b = kt->as<Basic>()) kt = basic(b->bkind);  // byte(0) repeats uint8(0)
+        std::string key = constant_key(*v.val) + "@" + tstr(kt);
+        Pos at = e->pos;  // the compiler places a conversion at its '('
+        if (auto* call = e->as<CallExpr>(); call && call->lparen.valid()) at = call->lparen;
+        auto [it, ok] = seen.emplace(key, at);
         if (!ok && !inst_body_depth) error(e->pos, "duplicate case " + describe(v) + " in expression switch\n\t" + where(it->second) + ": previous case");
       }
     }
@@ -508,7 +512,7 @@ void Impl::range_stmt(RangeStmt* s, int ctxt) {
       case TypeKind::Basic:
         if (is_string(u)) {
           key = basic(BasicKind::Int);
-          val = basic(BasicKind::Int32);
+          val = universe_rune();
           if (is_untyped(x.type)) update_expr_type(s->x, basic(BasicKind::String), true);
         } else {
           ok = false;

@@ -219,7 +219,7 @@ Type* default_type(Type* t) {
     switch (b->bkind) {
       case BasicKind::UntypedBool: return basic(BasicKind::Bool);
       case BasicKind::UntypedInt: return basic(BasicKind::Int);
-      case BasicKind::UntypedRune: return basic(BasicKind::Int32);
+      case BasicKind::UntypedRune: return universe_rune();
       case BasicKind::UntypedFloat: return basic(BasicKind::Float64);
       case BasicKind::UntypedComplex: return basic(BasicKind::Complex128);
       case BasicKind::UntypedString: return basic(BasicKind::String);

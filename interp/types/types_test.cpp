@@ -170,14 +170,17 @@ TEST(Types, SpellingAndLayout) {
   EXPECT_FALSE(identical(rc, ctx.make_type<Chan>(ChanDir::Both, i)));
   EXPECT_TRUE(comparable(st));
   EXPECT_FALSE(comparable(m));
-  EXPECT_EQ(default_type(basic(BasicKind::UntypedRune)), basic(BasicKind::Int32));
+  EXPECT_EQ(default_type(basic(BasicKind::UntypedRune)), universe_rune());
+  EXPECT_TRUE(identical(universe_rune(), basic(BasicKind::Int32)));
+  EXPECT_EQ(universe_rune()->str(), "rune");
 }
 
 TEST(Types, Universe) {
   Scope* u = universe_scope();
   for (const char* n : {"bool", "int", "byte", "rune", "error", "any", "true", "nil", "iota", "append", "recover"})
     EXPECT_NE(u->lookup(n), nullptr) << n;
-  EXPECT_EQ(u->lookup("byte")->type, basic(BasicKind::Uint8));
+  EXPECT_EQ(u->lookup("byte")->type, universe_byte());
+  EXPECT_TRUE(identical(universe_byte(), basic(BasicKind::Uint8)));
   auto* err = universe_error()->as<Named>();
   ASSERT_NE(err, nullptr);
   ASSERT_EQ(err->under_as<Interface>()->all_methods().size(), 1u);

@@ -11,6 +11,7 @@ struct Universe {
   Context ctx;
   Scope* scope = nullptr;
   Basic* basics[int(BasicKind::UntypedNil) + 1] = {};
+  Basic *byte_ = nullptr, *rune_ = nullptr;
   Named* error = nullptr;
   Interface* any = nullptr;
   Package* unsafe = nullptr;
@@ -42,8 +43,11 @@ struct Universe {
       if (b.k == BasicKind::Invalid || b.k >= BasicKind::UnsafePointer) continue;
       def_type(b.name, basics[int(b.k)]);
     }
-    def_type("byte", basics[int(BasicKind::Uint8)])->is_alias = true;
-    def_type("rune", basics[int(BasicKind::Int32)])->is_alias = true;
+    // byte and rune are identical to uint8 and int32 but keep their own spelling in messages.
+    byte_ = ctx.make_type<Basic>(BasicKind::Uint8, "byte");
+    rune_ = ctx.make_type<Basic>(BasicKind::Int32, "rune");
+    def_type("byte", byte_)->is_alias = true;
+    def_type("rune", rune_)->is_alias = true;
 
     any = ctx.make_type<Interface>();
     def_type("any", any)->is_alias = true;
@@ -141,6 +145,8 @@ Universe& universe() {
 }  // namespace
 
 Basic* basic(BasicKind k) { return universe().basics[int(k)]; }
+Basic* universe_byte() { return universe().byte_; }
+Basic* universe_rune() { return universe().rune_; }
 Type* universe_error() { return universe().error; }
 Type* universe_any() { return universe().any; }
 Scope* universe_scope() { return universe().scope; }
