@@ -40,6 +40,7 @@ host::Registry build() {
   register_sync_natives();
   register_finalizer_natives();
   register_symtab_natives();
+  register_memprof_natives();
   register_syscall_natives();
   register_os_file_natives();
   register_regexp_natives();

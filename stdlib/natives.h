@@ -19,6 +19,7 @@ void register_sync_natives();
 void register_time_natives();  // called by register_sync_natives
 void register_symtab_natives();
 void register_finalizer_natives();
+void register_memprof_natives();
 void register_syscall_natives();
 void register_os_file_natives();
 void register_regexp_natives();

@@ -221,6 +221,11 @@ int32_t FuncGen::index_value(Expr* i) {
   return t;
 }
 
+uint8_t FuncGen::unsigned_index(Expr* i) {
+  VK k = vk_of(i->type);
+  return i->mode != ExprMode::Constant && vk_int(k) && !vk_signed(k) ? 1 : 0;
+}
+
 Place FuncGen::place(Expr* e) {
   e = unparen(e);
   set_pos(e->pos);
@@ -279,7 +284,9 @@ Place FuncGen::place(Expr* e) {
         int32_t i = index_value(ix->indices[0]);
         int32_t a = alloc(8);
         set_pos(ix->lbrack);
-        emit(Op::IndexAddr, a, s, i).d = int32_t(st->elem->size());
+        Instr& in = emit(Op::IndexAddr, a, s, i);
+        in.d = int32_t(st->elem->size());
+        in.u = unsigned_index(ix->indices[0]);
         return deref(a);
       }
       if (auto* at = xt->as<T::Array>()) {
@@ -295,6 +302,7 @@ Place FuncGen::place(Expr* e) {
         Instr& in = emit(Op::ArrIndexAddr, a, p, i);
         in.d = int32_t(es);
         in.x.i = at->len;
+        in.u = unsigned_index(ie);
         return deref(a);
       }
       if (auto* pt = xt->as<T::Pointer>()) {
@@ -306,6 +314,7 @@ Place FuncGen::place(Expr* e) {
         Instr& in = emit(Op::ArrIndexAddr, a, p, i);
         in.d = int32_t(at->elem->size());
         in.x.i = at->len;
+        in.u = unsigned_index(ix->indices[0]);
         return deref(a);
       }
       break;
@@ -350,7 +359,9 @@ int32_t FuncGen::read(const Place& p, T::Type* t, int32_t dst) {
 
 Place FuncGen::elem_place(const Place& p) {
   int32_t a = alloc(8);
-  emit(Op::IndexAddr, a, p.off, p.key).d = int32_t(p.disp);
+  Instr& in = emit(Op::IndexAddr, a, p.off, p.key);
+  in.d = int32_t(p.disp);
+  in.u = p.ukey;
   return deref(a);
 }
 
@@ -937,7 +948,7 @@ int32_t FuncGen::index(IndexExpr* e, int32_t dst) {
     int32_t i = index_value(e->indices[0]);
     int32_t d = dst >= 0 ? dst : alloc(1, 1);
     set_pos(e->lbrack);  // a failed index check is at its '['
-    emit(Op::StrIndex, d, s, i);
+    emit(Op::StrIndex, d, s, i).u = unsigned_index(e->indices[0]);
     return d;
   }
   if (auto* st = xt->as<T::Slice>(); st && st->elem->size() == 8) {
@@ -945,7 +956,7 @@ int32_t FuncGen::index(IndexExpr* e, int32_t dst) {
     int32_t i = index_value(e->indices[0]);
     int32_t d = dst >= 0 ? dst : alloc(8);
     set_pos(e->lbrack);
-    emit(Op::SliceLoad8, d, s, i);
+    emit(Op::SliceLoad8, d, s, i).u = unsigned_index(e->indices[0]);
     return d;
   }
   return read(place(e), e->type, dst);
@@ -970,7 +981,9 @@ int32_t FuncGen::slice_expr(SliceExpr* e, int32_t dst) {
     int32_t lo = e->low ? index_value(e->low) : const_int(0);
     int32_t hi = e->high ? index_value(e->high) : -1;
     set_pos(e->lbrack);
-    emit(Op::StrSlice, d, s, lo).d = hi;
+    Instr& in = emit(Op::StrSlice, d, s, lo);
+    in.d = hi;
+    in.u = uint8_t((e->low ? unsigned_index(e->low) : 0) | (e->high ? unsigned_index(e->high) << 1 : 0));
     return d;
   }
   int32_t base;
@@ -1002,15 +1015,19 @@ int32_t FuncGen::slice_expr(SliceExpr* e, int32_t dst) {
     index_value_into(e->max, ops + 16);
     flags |= 2;
   }
+  uint8_t u = uint8_t((e->low ? unsigned_index(e->low) : 0) | (e->high ? unsigned_index(e->high) << 1 : 0) |
+                      (e->max ? unsigned_index(e->max) << 2 : 0));
   set_pos(e->lbrack);
   if (alen < 0) {
     Instr& in = emit(Op::SliceSlice, d, base, ops);
     in.d = flags;
     in.x.i = es;
+    in.u = u;
   } else {
     Instr& in = emit(Op::ArrSlice, d, base, ops);
     in.d = flags;
     in.x.i = es;
+    in.u = u;
     emit(Op::Nop).x.i = alen;
   }
   return d;

@@ -127,6 +127,7 @@ struct Place {
   int64_t disp = 0;    // Mem: added to the pointer; Global: added to addr; SliceElem: element size
   void* addr = nullptr;
   int32_t key = 0;     // MapElem: the key's offset; SliceElem: the index's
+  uint8_t ukey = 0;    // SliceElem: the index is unsigned
   T::Type* map = nullptr;
 };
 
@@ -232,6 +233,7 @@ class FuncGen {
   int32_t type_assert(TypeAssertExpr* e, T::Type* to, int32_t dst, int32_t ok_dst);
   int32_t map_index(IndexExpr* e, T::Type* vt, int32_t dst, int32_t ok_dst);
   int32_t index_value(Expr* i);  // an index as int64
+  static uint8_t unsigned_index(Expr* i);  // 1 when i is of an unsigned type (Instr::u)
   void index_value_into(Expr* i, int32_t dst);
   void composite_into(CompositeLit* e, T::Type* t, int32_t dst);
   int& closure_count(vm::Func* f) { return P.closure_counts[f]; }

@@ -45,6 +45,7 @@ Place FuncGen::assign_place(Expr* l) {
       move(p.off, expr(ix->x), 24);
       p.key = alloc(8);
       move(p.key, index_value(ix->indices[0]), 8);
+      p.ukey = unsigned_index(ix->indices[0]);
       p.disp = st->elem->size();
       return p;
     }

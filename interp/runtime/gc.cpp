@@ -31,16 +31,35 @@ void gc_init() {
   });
 }
 
+namespace {
+
+// Bytes this thread may allocate before the sampler looks again (see set_alloc_sampler).
+thread_local int64_t tl_sample_budget = 0;
+AllocSampler g_sampler = nullptr;
+
+[[gnu::noinline, gnu::cold]] void sample_alloc(void* p, size_t size) {
+  if (AllocSampler s = __atomic_load_n(&g_sampler, __ATOMIC_ACQUIRE))
+    tl_sample_budget = s(p, size, tl_sample_budget);
+  else
+    tl_sample_budget = INT64_MAX / 2;
+}
+
+}  // namespace
+
+void set_alloc_sampler(AllocSampler s) { __atomic_store_n(&g_sampler, s, __ATOMIC_RELEASE); }
+
 void* gc_alloc(size_t size, bool has_pointers) {
-  if (size == 0) size = 1;
-  void* p = has_pointers ? GC_MALLOC(size) : GC_MALLOC_ATOMIC(size);
+  size_t n = size ? size : 1;
+  void* p = has_pointers ? GC_MALLOC(n) : GC_MALLOC_ATOMIC(n);
   if (!p) {
     // Out of memory is fatal in Go as well.
     static const char msg[] = "fatal error: runtime: out of memory\n";
     (void)!write(2, msg, sizeof msg - 1);
     std::_Exit(2);
   }
-  if (!has_pointers) __builtin_memset(p, 0, size);  // atomic memory is not cleared by the collector
+  if (!has_pointers) __builtin_memset(p, 0, n);  // atomic memory is not cleared by the collector
+  if ((tl_sample_budget -= int64_t(size)) < 0) [[unlikely]]
+    sample_alloc(p, size);
   return p;
 }
 

@@ -16,6 +16,12 @@ void* gc_alloc(size_t size, bool has_pointers);
 inline void* gc_alloc_ptrs(size_t size) { return gc_alloc(size, true); }
 inline void* gc_alloc_atomic(size_t size) { return gc_alloc(size, false); }
 
+// The memory profile's sampler. gc_alloc counts each thread's allocated bytes down from a budget;
+// the allocation that overdraws it calls the sampler with the object (its base), its requested
+// size and the budget left after it (negative); the sampler returns the thread's next budget.
+using AllocSampler = int64_t (*)(void* p, size_t size, int64_t left);
+void set_alloc_sampler(AllocSampler s);
+
 // Registers the calling thread with the collector (call on a thread's start, before it touches the
 // heap) and unregisters it (before it ends). The main thread is registered by gc_init.
 void gc_register_thread();

@@ -21,7 +21,9 @@ namespace zerl::vm::glue {
 void panic_nil() { rt::panic_nil_deref(); }
 void panic_divide() { rt::panic_divide(); }
 void panic_shift() { rt::panic_negative_shift(); }
-void panic_bounds(Bounds code, int64_t x, int64_t y) { rt::panic_bounds(rt::BoundsCode(code), x, y); }
+void panic_bounds(Bounds code, int64_t x, int64_t y, bool x_unsigned) {
+  rt::panic_bounds(rt::BoundsCode(code), x, y, !x_unsigned);
+}
 void panic_value(rt::GoEface v) { rt::panic_value(v); }
 void panic_assert(const rt::RType* iface, const rt::RType* have, const rt::RType* want) {
   std::string missing;

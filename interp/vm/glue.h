@@ -16,7 +16,7 @@ enum Bounds : uint8_t { Index, SliceAlen, SliceAcap, SliceB, Slice3Alen, Slice3A
 [[noreturn]] void panic_nil();
 [[noreturn]] void panic_divide();
 [[noreturn]] void panic_shift();
-[[noreturn]] void panic_bounds(Bounds code, int64_t x, int64_t y);
+[[noreturn]] void panic_bounds(Bounds code, int64_t x, int64_t y, bool x_unsigned = false);
 [[noreturn]] void panic_value(rt::GoEface v);
 // x.(T) failed: `have` is the dynamic type (null for nil), `want` the asserted type, `iface`
 // the static type of x.

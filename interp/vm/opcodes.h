@@ -180,6 +180,7 @@ union Imm {
 
 struct Instr {
   Op op = Op::Nop;
+  uint8_t u = 0;  // bounds checks: bit i set when index operand i (x, or lo, hi, max) is unsigned
   int32_t a = 0, b = 0, c = 0, d = 0;
   Imm x{0};
 };

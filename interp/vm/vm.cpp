@@ -1157,7 +1157,7 @@ enter:
     int64_t i = C(int64_t);
     if (uint64_t(i) >= uint64_t(s.len)) {
       SAVE();
-      glue::panic_bounds(glue::Index, i, s.len);
+      glue::panic_bounds(glue::Index, i, s.len, pc->u & 1);
     }
     A(uint8_t*) = static_cast<uint8_t*>(s.ptr) + i * pc->d;
     NEXT();
@@ -1167,7 +1167,7 @@ enter:
     int64_t i = C(int64_t);
     if (uint64_t(i) >= uint64_t(pc->x.i)) {
       SAVE();
-      glue::panic_bounds(glue::Index, i, pc->x.i);
+      glue::panic_bounds(glue::Index, i, pc->x.i, pc->u & 1);
     }
     if (!p) {
       SAVE();
@@ -1181,7 +1181,7 @@ enter:
     int64_t i = C(int64_t);
     if (uint64_t(i) >= uint64_t(s.len)) {
       SAVE();
-      glue::panic_bounds(glue::Index, i, s.len);
+      glue::panic_bounds(glue::Index, i, s.len, pc->u & 1);
     }
     A(uint64_t) = static_cast<uint64_t*>(s.ptr)[i];
     NEXT();
@@ -1191,7 +1191,7 @@ enter:
     int64_t i = B(int64_t);
     if (uint64_t(i) >= uint64_t(s.len)) {
       SAVE();
-      glue::panic_bounds(glue::Index, i, s.len);
+      glue::panic_bounds(glue::Index, i, s.len, pc->u & 1);
     }
     static_cast<uint64_t*>(s.ptr)[i] = C(uint64_t);
     NEXT();
@@ -1200,7 +1200,7 @@ enter:
     int64_t i = A(int64_t), n = B(int64_t);
     if (uint64_t(i) >= uint64_t(n)) {
       SAVE();
-      glue::panic_bounds(glue::Index, i, n);
+      glue::panic_bounds(glue::Index, i, n, pc->u & 1);
     }
     NEXT();
   }
@@ -1251,7 +1251,7 @@ enter:
     int64_t i = C(int64_t);
     if (uint64_t(i) >= uint64_t(s.len)) {
       SAVE();
-      glue::panic_bounds(glue::Index, i, s.len);
+      glue::panic_bounds(glue::Index, i, s.len, pc->u & 1);
     }
     A(uint8_t) = s.ptr[i];
     NEXT();
@@ -1261,11 +1261,11 @@ enter:
     int64_t lo = C(int64_t), hi = pc->d < 0 ? s.len : R(int64_t, pc->d);
     if (uint64_t(hi) > uint64_t(s.len)) {
       SAVE();
-      glue::panic_bounds(glue::SliceAlen, hi, s.len);
+      glue::panic_bounds(glue::SliceAlen, hi, s.len, pc->u & 2);
     }
     if (uint64_t(lo) > uint64_t(hi)) {
       SAVE();
-      glue::panic_bounds(glue::SliceB, lo, hi);
+      glue::panic_bounds(glue::SliceB, lo, hi, pc->u & 1);
     }
     A(rt::GoString) = rt::GoString{hi - lo ? s.ptr + lo : s.ptr, hi - lo};
     NEXT();
@@ -1307,12 +1307,12 @@ enter:
     int64_t lo = ops[0], hi = (pc->d & 1) ? ops[1] : s.len, max = (pc->d & 2) ? ops[2] : s.cap;
     SAVE();
     if (pc->d & 2) {
-      if (uint64_t(max) > uint64_t(s.cap)) glue::panic_bounds(glue::Slice3Acap, max, s.cap);
-      if (uint64_t(hi) > uint64_t(max)) glue::panic_bounds(glue::Slice3B, hi, max);
-      if (uint64_t(lo) > uint64_t(hi)) glue::panic_bounds(glue::Slice3C, lo, hi);
+      if (uint64_t(max) > uint64_t(s.cap)) glue::panic_bounds(glue::Slice3Acap, max, s.cap, pc->u & 4);
+      if (uint64_t(hi) > uint64_t(max)) glue::panic_bounds(glue::Slice3B, hi, max, pc->u & 2);
+      if (uint64_t(lo) > uint64_t(hi)) glue::panic_bounds(glue::Slice3C, lo, hi, pc->u & 1);
     } else {
-      if (uint64_t(hi) > uint64_t(s.cap)) glue::panic_bounds(glue::SliceAcap, hi, s.cap);
-      if (uint64_t(lo) > uint64_t(hi)) glue::panic_bounds(glue::SliceB, lo, hi);
+      if (uint64_t(hi) > uint64_t(s.cap)) glue::panic_bounds(glue::SliceAcap, hi, s.cap, pc->u & 2);
+      if (uint64_t(lo) > uint64_t(hi)) glue::panic_bounds(glue::SliceB, lo, hi, pc->u & 1);
     }
     uint8_t* p = static_cast<uint8_t*>(s.ptr);
     A(rt::GoSlice) = rt::GoSlice{max - lo > 0 ? p + lo * pc->x.i : p, hi - lo, max - lo};
@@ -1326,12 +1326,12 @@ enter:
     SAVE();
     if (!p) glue::panic_nil();
     if (pc->d & 2) {
-      if (uint64_t(max) > uint64_t(n)) glue::panic_bounds(glue::Slice3Alen, max, n);
-      if (uint64_t(hi) > uint64_t(max)) glue::panic_bounds(glue::Slice3B, hi, max);
-      if (uint64_t(lo) > uint64_t(hi)) glue::panic_bounds(glue::Slice3C, lo, hi);
+      if (uint64_t(max) > uint64_t(n)) glue::panic_bounds(glue::Slice3Alen, max, n, pc->u & 4);
+      if (uint64_t(hi) > uint64_t(max)) glue::panic_bounds(glue::Slice3B, hi, max, pc->u & 2);
+      if (uint64_t(lo) > uint64_t(hi)) glue::panic_bounds(glue::Slice3C, lo, hi, pc->u & 1);
     } else {
-      if (uint64_t(hi) > uint64_t(n)) glue::panic_bounds(glue::SliceAlen, hi, n);
-      if (uint64_t(lo) > uint64_t(hi)) glue::panic_bounds(glue::SliceB, lo, hi);
+      if (uint64_t(hi) > uint64_t(n)) glue::panic_bounds(glue::SliceAlen, hi, n, pc->u & 2);
+      if (uint64_t(lo) > uint64_t(hi)) glue::panic_bounds(glue::SliceB, lo, hi, pc->u & 1);
     }
     A(rt::GoSlice) = rt::GoSlice{max - lo > 0 ? p + lo * pc->x.i : p, hi - lo, max - lo};
     pc += 2;
@@ -1736,7 +1736,7 @@ enter:
   int64_t i = C(int64_t);                               \
   if (uint64_t(i) >= uint64_t(s.len)) {                 \
     SAVE();                                             \
-    glue::panic_bounds(glue::Index, i, s.len);          \
+    glue::panic_bounds(glue::Index, i, s.len, pc->u & 1); \
   }                                                     \
   uint8_t* p = static_cast<uint8_t*>(s.ptr) + i * pc->d; \
   A(uint8_t*) = p;                                      \
@@ -1884,7 +1884,7 @@ enter:
     int64_t i = C(int64_t);                                                                       \
     if (uint64_t(i) >= uint64_t(s.len)) {                                                         \
       SAVE();                                                                                     \
-      glue::panic_bounds(glue::Index, i, s.len);                                                  \
+      glue::panic_bounds(glue::Index, i, s.len, pc->u & 1);                                      \
     }                                                                                             \
     A(uint8_t*) = static_cast<uint8_t*>(s.ptr) + i * pc->d;                                       \
   }
@@ -1913,7 +1913,7 @@ enter:
     int64_t i = C(int64_t);
     if (uint64_t(i) >= uint64_t(s.len)) {
       SAVE();
-      glue::panic_bounds(glue::Index, i, s.len);
+      glue::panic_bounds(glue::Index, i, s.len, pc->u & 1);
     }
     A(uint64_t) = static_cast<uint64_t*>(s.ptr)[i];
   }, A(bool) = B(int64_t) < C(int64_t))

@@ -21,6 +21,36 @@ func SetFinalizer(obj, finalizer interface{})
 func Goexit()
 var MemProfileRate int = 512 * 1024
 
+func init() { setMemProfileRateVar(&MemProfileRate) }
+
+func setMemProfileRateVar(p *int)
+
+// A MemProfileRecord counts the sampled objects allocated (and since freed) at one call stack
+// with one size.
+type MemProfileRecord struct {
+	AllocBytes, FreeBytes     int64
+	AllocObjects, FreeObjects int64
+	Stack0                    [32]uintptr
+}
+
+func (r *MemProfileRecord) InUseBytes() int64   { return r.AllocBytes - r.FreeBytes }
+func (r *MemProfileRecord) InUseObjects() int64 { return r.AllocObjects - r.FreeObjects }
+
+func (r *MemProfileRecord) Stack() []uintptr {
+	for i, v := range r.Stack0 {
+		if v == 0 {
+			return r.Stack0[0:i]
+		}
+	}
+	return r.Stack0[0:]
+}
+
+// MemProfile copies the profile's records into p when they fit (ok); n is their number. Without
+// inuseZero it leaves out records whose objects have all been freed.
+func MemProfile(p []MemProfileRecord, inuseZero bool) (n int, ok bool) { return memProfile(p, inuseZero) }
+
+func memProfile(p []MemProfileRecord, inuseZero bool) (n int, ok bool)
+
 func Breakpoint() {}
 
 // Caller reports the call site skip frames up: 0 is the caller of Caller.

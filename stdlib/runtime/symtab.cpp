@@ -16,6 +16,7 @@
 #include "interp/vm/vm.h"
 #include "stdlib/bind.h"
 #include "stdlib/natives.h"
+#include "stdlib/runtime/symtab.h"
 
 namespace zerl::stdlib {
 
@@ -111,8 +112,9 @@ const RuntimeFrame& goexit_frame() {
   return f;
 }
 
-// The calling goroutine's return addresses, innermost first, down to runtime.goexit.
-std::vector<uintptr_t> goroutine_pcs(const vm::Thread* t = vm::Thread::current()) {
+}  // namespace
+
+std::vector<uintptr_t> goroutine_pcs(const vm::Thread* t) {
   std::vector<uintptr_t> pcs;
   if (!t) return pcs;
   pcs = t->callers();
@@ -122,6 +124,8 @@ std::vector<uintptr_t> goroutine_pcs(const vm::Thread* t = vm::Thread::current()
   pcs.push_back(goexit_frame().pc());
   return pcs;
 }
+
+namespace {
 
 // A goroutine's frames as Go's traceback prints them: the run-time's own frames hidden, but for
 // the panic.
@@ -176,7 +180,7 @@ void register_symtab_natives() {
       rt::GoSlice pc;
     };
     auto* a = static_cast<const Args*>(p);
-    std::vector<uintptr_t> pcs = goroutine_pcs();
+    std::vector<uintptr_t> pcs = goroutine_pcs(vm::Thread::current());
     size_t skip = size_t(std::max<int64_t>(a->skip, 0));
     int64_t n = 0;
     auto* out = static_cast<uintptr_t*>(a->pc.ptr);
