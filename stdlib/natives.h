@@ -29,5 +29,6 @@ void register_digest_natives();
 void register_json_natives();
 void register_xml_natives();
 void register_big_natives();
+void register_user_natives();
 
 }  // namespace zerl::stdlib
