@@ -30,5 +30,6 @@ void register_json_natives();
 void register_xml_natives();
 void register_big_natives();
 void register_user_natives();
+void register_signal_natives();
 
 }  // namespace zerl::stdlib
