@@ -53,6 +53,7 @@ host::Registry build() {
   register_big_natives();
   register_user_natives();
   register_signal_natives();
+  register_flate_natives();
   g_building = nullptr;
   for (auto& [path, t] : reg)
     for (auto& e : t->errors()) std::fprintf(stderr, "zerl: standard library: %s\n", e.c_str());

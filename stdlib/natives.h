@@ -31,5 +31,6 @@ void register_xml_natives();
 void register_big_natives();
 void register_user_natives();
 void register_signal_natives();
+void register_flate_natives();
 
 }  // namespace zerl::stdlib
